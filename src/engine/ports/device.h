@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Clock;
+class Input;
+class Phone;
+class Screen;
+class Speaker;
+class Typesetter;
+class Web;
+
+/// What the build fixed, after the device options had their say.
+struct BuildSettings {
+  std::string applicationId;
+  std::string contentUrl;  ///< Ends in a slash.
+  std::string shelfUrl;    ///< Does not.
+  std::string legalUrl;
+  std::string supportMailbox;
+  std::string amazonSupportMailbox;
+  bool amazonStore = false;
+  std::vector<std::string> ownApps;
+};
+
+/// All that the engine knows of the machine it runs on. The ports outlive the app.
+struct Device {
+  Screen& screen;
+  Input& input;
+  Clock& clock;
+  Typesetter& typesetter;
+  Speaker& speaker;
+  Web& web;
+  Phone& phone;
+
+  BuildSettings build;
+  std::string shippedFolder;  ///< The resources that came with the app.
+  std::string dataFolder;     ///< Holds preferences.json and files/.
+};
+
+}  // namespace engine

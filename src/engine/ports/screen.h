@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+/// Premultiplied RGBA, four bytes a pixel, top row first.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+/// A picture that the screen can draw. It must not outlive its screen.
+class Texture {
+ public:
+  virtual ~Texture() = default;
+  virtual Vec2 Size() const = 0;
+};
+
+struct Vertex {
+  Vec2 position;         ///< Pixels from the top left corner.
+  std::uint8_t tint[4];  ///< Premultiplied RGBA.
+  Vec2 uv;               ///< From the texture's top left corner, 0 to 1.
+};
+
+/// One frame, back to front. A batch is one draw call.
+struct DrawList {
+  struct Batch {
+    const Texture* texture;  ///< None for a plain colour.
+    Rect clip;               ///< Pixels from the top left corner.
+    int firstIndex;
+    int indexCount;
+  };
+
+  Color background = kWhite;
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;  ///< Three for each triangle.
+  std::vector<Batch> batches;
+};
+
+/// The ways that the device may turn the picture.
+struct Orientations {
+  bool landscapeLeft = true;
+  bool landscapeRight = true;
+  bool portrait = true;
+  bool portraitUpsideDown = true;
+};
+
+/// How the game would like to be shown. The device reads it when it paces and turns the picture.
+struct DisplayWishes {
+  int frameRate = 60;
+  int verticalSyncCount = 1;
+  Orientations orientations;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  /// In pixels.
+  virtual Vec2 Size() const = 0;
+  /// From the bytes of an image file; none when they are no image.
+  virtual std::shared_ptr<Texture> DecodeTexture(std::string_view file) = 0;
+  virtual std::shared_ptr<Texture> MakeTexture(const Bitmap& bitmap) = 0;
+  /// The list and its textures stay valid until the next frame begins.
+  virtual void Present(const DrawList& frame) = 0;
+
+  DisplayWishes wishes;
+};
+
+}  // namespace engine
