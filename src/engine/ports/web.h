@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+enum class Reachability { Unreachable, Carrier, LocalNetwork };
+
+/// How far a request has come. It changes only inside `Web::Poll`.
+struct WebAnswer {
+  bool done = false;
+  float progress = 0;  ///< 0 to 1; stays 0 until the end when the server tells no length.
+  int status = 0;      ///< HTTP's; 0 until a whole answer has come, and for ever if none does.
+  std::string error;   ///< Empty unless one of the two failures below is true.
+  std::string body;    ///< Whole, or empty.
+
+  /// No whole answer came: no connection, a stall, a body cut short or too large.
+  bool NetworkError() const { return done && status == 0; }
+  /// The server answered, with something else than what was asked for.
+  bool HttpError() const { return status >= 300; }
+};
+
+class Web {
+ public:
+  /// A request that has received nothing for this long, on the device's clock, fails.
+  static constexpr double kStallSeconds = 30;
+  static constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+
+  virtual ~Web() = default;
+
+  /// Starts a GET, which is abandoned when the last holder lets go of the answer. Redirects are
+  /// followed to http and https only. "file://" followed by a plain path is answered as a server
+  /// would, even with no network: a missing file gives 404 and the body "Not Found".
+  virtual std::shared_ptr<const WebAnswer> Get(const std::string& url) = 0;
+  /// Once a frame; never waits.
+  virtual void Poll() = 0;
+  virtual Reachability Reach() const = 0;
+};
+
+}  // namespace engine
