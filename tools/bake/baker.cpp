@@ -1,0 +1,188 @@
+#include "bake/baker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "bake/drawing.h"
+#include "bake/sheet.h"
+#include "bake/sound.h"
+#include "bake/tree.h"
+
+namespace bake {
+namespace {
+
+constexpr char kProduct[] = "lumo-pip";
+constexpr char kShippedFolder[] = "app";
+constexpr char kShelfFolder[] = "shelf";
+
+/// What becomes of one file of the content.
+struct Job {
+  fs::path name;    ///< From the content folder.
+  fs::path source;  ///< The file itself, or the one that it links to.
+  /// Fills a folder with files named by their extensions. Null for a source that is only copied.
+  void (*bake)(const fs::path& source, const fs::path& folder) = nullptr;
+  std::string key;  ///< Stands for everything that the result depends on.
+  std::string error;
+};
+
+bool IsSound(const fs::path& file) {
+  return file.extension() == ".abc" || file.extension() == ".sox";
+}
+
+bool IsCopied(const fs::path& file) {
+  return file.extension() == ".yaml" || file.extension() == ".json" || file.extension() == ".txt";
+}
+
+std::vector<Job> FindJobs(const fs::path& content) {
+  std::vector<Job> jobs;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content)) {
+    const fs::path name = entry.path().lexically_relative(content);
+    const std::string file = name.filename();
+    const bool is_note = file.starts_with('.') || file.ends_with('~') || file.ends_with(".md");
+    if (!entry.is_regular_file() || is_note || *name.begin() == kShelfFolder) continue;
+    jobs.push_back({name, entry.path(), nullptr, "", ""});
+  }
+  std::ranges::sort(jobs, {}, &Job::name);
+  return jobs;
+}
+
+fs::path FollowLink(const fs::path& link, const fs::path& content) {
+  const std::vector<std::string> words = SplitWords(ReadFile(link));
+  if (words.size() != 1 || !IsSound(words[0]) || !fs::is_regular_file(content / words[0])) {
+    throw SourceError(link, 1, "must name one tune or recipe, as in \"app/sounds/click.abc\"");
+  }
+  return content / words[0];
+}
+
+void Plan(Job& job, const fs::path& content) {
+  if (job.source.extension() == ".link") job.source = FollowLink(job.source, content);
+  if (job.source.extension() == ".svg") {
+    std::string inputs = BAKE_DRAWING_CODE + job.source.filename().string();
+    const Drawing drawing(job.source);
+    for (const fs::path& file : drawing.sources())
+      inputs += file.filename().string() + Digest(ReadFile(file));
+    job.bake = BakeSheet;
+    job.key = Digest(inputs);
+  } else if (IsSound(job.source)) {
+    job.bake = BakeSound;
+    job.key = Digest(BAKE_SOUND_CODE + job.source.extension().string() + ReadFile(job.source));
+  } else if (IsCopied(job.source)) {
+    job.key = Digest(ReadFile(job.source));
+  } else {
+    throw SourceError(job.source, 0, "is no kind of file that the baker knows");
+  }
+}
+
+/// An entry appears by one rename, so it is whole or absent. Of two bakers, the slower one finds
+/// the same result already there.
+void BakeIntoCache(const Job& job, const fs::path& cache) {
+  const ScratchFolder scratch(cache);
+  job.bake(job.source, scratch.path());
+  std::error_code error;
+  fs::rename(scratch.path(), cache / job.key, error);
+  if (!fs::exists(cache / job.key)) throw std::system_error(error, "cannot fill the cache");
+}
+
+/// Runs a step of a job and keeps its failure as the job's error.
+void Attempt(Job& job, const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const SourceError& error) {
+    job.error = error.what();
+  } catch (const std::exception& error) {
+    job.error = SourceError(job.source, 0, error.what()).what();
+  }
+}
+
+void BakeAll(const std::vector<Job*>& stale, const Options& options) {
+  std::atomic<size_t> next = 0;
+  std::mutex progress;
+  size_t done = 0;
+  const auto work = [&] {
+    for (size_t index = next++; index < stale.size(); index = next++) {
+      Job& job = *stale[index];
+      Attempt(job, [&] {
+        if (!fs::exists(options.cache / job.key)) BakeIntoCache(job, options.cache);
+      });
+      const std::lock_guard lock(progress);
+      if (options.on_progress) options.on_progress(++done, stale.size(), job.name);
+    }
+  };
+  std::vector<std::jthread> workers;
+  for (unsigned i = 0; i < std::max(1u, options.jobs); ++i) workers.emplace_back(work);
+}
+
+/// Adds the job's results to a tree, where its source would be called `name`.
+void Collect(const Job& job, const fs::path& name, const fs::path& cache, Tree& tree) {
+  const auto add = [&](const fs::path& result, const fs::path& file) {
+    if (tree.Add(result, file, job.key)) return;
+    throw SourceError(job.name, 0, "another source also becomes " + result.string());
+  };
+  if (!job.bake) return add(name, job.source);
+  for (const fs::path& file : fs::directory_iterator(cache / job.key)) {
+    add(fs::path(name).replace_extension(file.filename()), file);
+  }
+}
+
+void PublishBundle(const Tree& bundle, const std::string& name, const Options& options) {
+  const fs::path served = options.output / "site" / "content";
+  const fs::path zip =
+      served / options.application_id / "android" / options.build_number / (name + ".bundle");
+  if (!fs::exists(zip)) bundle.WriteZip(zip);
+  for (const fs::path& file : std::vector<fs::path>(fs::recursive_directory_iterator(served), {})) {
+    if (file.extension() == ".bundle" && file != zip) fs::remove(file);
+  }
+  bundle.WriteFolder(options.output / "baked");
+}
+
+void PublishApp(Tree app, const std::string& bundle_name, const Options& options) {
+  const std::map<std::string, std::string> settings{
+      {"BundlesController.yaml",
+       "scenesAsSeperateBundles: true\nproductName: " + bundle_name + "\n"},
+      {"android-runtime-config.json",
+       nlohmann::json{{"appVersionCode", options.build_number}}.dump() + "\n"}};
+  const ScratchFolder scratch;
+  for (const auto& [name, text] : settings) {
+    WriteFile(scratch.path() / name, text);
+    if (!app.Add(name, scratch.path() / name, Digest(text))) {
+      throw SourceError(options.content / kShippedFolder / name, 0, "is the baker's to write");
+    }
+  }
+  app.WriteFolder(options.output / "share" / kProduct);
+}
+
+}  // namespace
+
+Report Bake(const Options& options) {
+  std::vector<Job> jobs = FindJobs(options.content);
+  std::vector<Job*> stale;
+  for (Job& job : jobs) {
+    Attempt(job, [&] {
+      Plan(job, options.content);
+      if (job.bake && !fs::exists(options.cache / job.key)) stale.push_back(&job);
+    });
+  }
+  BakeAll(stale, options);
+
+  Report report{jobs.size(), stale.size(), "", {}};
+  Tree app;
+  Tree bundle;
+  for (Job& job : jobs) {
+    const bool shipped = *job.name.begin() == kShippedFolder;
+    const fs::path name = shipped ? job.name.lexically_relative(kShippedFolder) : job.name;
+    if (job.error.empty())
+      Attempt(job, [&] { Collect(job, name, options.cache, shipped ? app : bundle); });
+    if (!job.error.empty()) report.errors.push_back(job.error);
+  }
+  // A device keeps a bundle for good once it has it, so new content needs a new name.
+  report.bundle_name = kProduct + ("-" + bundle.ContentDigest().substr(0, 12));
+  PublishBundle(bundle, report.bundle_name, options);
+  PublishApp(std::move(app), report.bundle_name, options);
+  return report;
+}
+
+}  // namespace bake
