@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/ports/clock.h"
+#include "engine/ports/web.h"
+
+namespace desktop {
+
+class CurlWeb : public engine::Web {
+ public:
+  explicit CurlWeb(const engine::Clock& clock);
+  ~CurlWeb() override;
+
+  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url) override;
+  void Poll() override;
+  engine::Reachability Reach() const override;
+
+  bool offline = false;
+  std::size_t maxBodyBytes = kMaxBodyBytes;
+
+ private:
+  class Connections;
+  class Transfer;
+  class FileTransfer;
+  class HttpTransfer;
+
+  const engine::Clock& clock_;
+  std::unique_ptr<Connections> connections_;  ///< Made for the first request to a server.
+  std::vector<std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace desktop

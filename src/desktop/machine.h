@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desktop/curl_web.h"
+#include "desktop/openal_speaker.h"
+#include "desktop/options.h"
+#include "desktop/pango_typesetter.h"
+#include "desktop/phone_model.h"
+#include "desktop/sdl_screen.h"
+#include "engine/ports/device.h"
+
+namespace desktop {
+
+/// The desktop in the part of an Android device: every port, set up as the options ask.
+class Machine {
+ public:
+  enum class Kind {
+    Attended,  ///< With a window, the sound card and the browser.
+    Headless,  ///< Draws offscreen, mixes by the clock and opens no link.
+  };
+
+  /// `clock` and `input` outlive the machine. Throws `std::runtime_error` when it cannot draw.
+  Machine(Kind kind, const DeviceOptions& options, engine::Clock& clock, engine::Input& input);
+
+  SdlScreen screen;
+  PangoTypesetter typesetter;
+  OpenAlSpeaker speaker;
+  CurlWeb web;
+  PhoneModel phone;
+  engine::Device device;
+};
+
+}  // namespace desktop

@@ -1,0 +1,269 @@
+#include "desktop/sdl_screen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/base/log.h"
+
+namespace desktop {
+namespace {
+
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+constexpr Uint32 kLargestPictureSide = 8192;
+constexpr int kDefaultFrameRate = 60;
+
+struct FreeSurface {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+SDL_BlendMode PremultipliedBlend() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+/// A small file can claim a huge picture, so the claim is read before any memory is spent on it.
+bool IsPngOfSaneSize(SDL_RWops* stream) {
+  constexpr int kWidthOffset = 16;
+  if (!IMG_isPNG(stream)) return false;
+  SDL_RWseek(stream, kWidthOffset, RW_SEEK_SET);
+  const Uint32 width = SDL_ReadBE32(stream);
+  const Uint32 height = SDL_ReadBE32(stream);
+  SDL_RWseek(stream, 0, RW_SEEK_SET);
+  return std::max(width, height) <= kLargestPictureSide;
+}
+
+/// The same for a JPEG, whose size stands in the first of its segments that starts a frame.
+bool IsJpegOfSaneSize(std::string_view file) {
+  const auto byte = [file](std::size_t at) -> Uint32 { return static_cast<Uint8>(file[at]); };
+  const auto word = [byte](std::size_t at) { return byte(at) << 8 | byte(at + 1); };
+  if (!file.starts_with("\xFF\xD8")) return false;
+  for (std::size_t at = 2; at + 9 <= file.size() && byte(at) == 0xFF; at += 2 + word(at + 2)) {
+    const bool startsFrame = byte(at + 1) >= 0xC0 && byte(at + 1) <= 0xC2;
+    if (startsFrame) return std::max(word(at + 5), word(at + 7)) <= kLargestPictureSide;
+  }
+  return false;
+}
+
+/// RGBA, not premultiplied.
+Surface Decode(std::string_view file) {
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (!stream) return nullptr;
+  Surface surface(IsPngOfSaneSize(stream)  ? IMG_LoadPNG_RW(stream)
+                  : IsJpegOfSaneSize(file) ? IMG_LoadJPG_RW(stream)
+                                           : nullptr);
+  SDL_RWclose(stream);
+  if (surface && surface->format->format != kFormat) {
+    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFormat, 0));
+  }
+  return surface;
+}
+
+void Premultiply(SDL_Surface& surface) {
+  Uint8* pixel = static_cast<Uint8*>(surface.pixels);
+  for (const Uint8* end = pixel + surface.h * surface.pitch; pixel != end; pixel += 4) {
+    const unsigned alpha = pixel[3];
+    if (alpha == 255) continue;
+    for (int i = 0; i < 3; ++i) pixel[i] = static_cast<Uint8>((pixel[i] * alpha + 127) / 255);
+  }
+}
+
+SDL_Rect ToPixels(const engine::Rect& rect) {
+  const glm::ivec2 min = glm::round(rect.min);
+  const glm::ivec2 max = glm::round(rect.max);
+  return {min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+}  // namespace
+
+class SdlScreen::SdlTexture : public engine::Texture {
+ public:
+  SdlTexture(SDL_Texture* handle, glm::ivec2 size, std::size_t& totalBytes)
+      : handle_(handle), size_(size), totalBytes_(totalBytes) {
+    totalBytes_ += Bytes();
+  }
+  ~SdlTexture() override {
+    SDL_DestroyTexture(handle_);
+    totalBytes_ -= Bytes();
+  }
+  SdlTexture(const SdlTexture&) = delete;
+  SdlTexture& operator=(const SdlTexture&) = delete;
+
+  engine::Vec2 Size() const override { return size_; }
+  SDL_Texture* Handle() const { return handle_; }
+
+ private:
+  std::size_t Bytes() const { return std::size_t{4} * size_.x * size_.y; }
+
+  SDL_Texture* handle_;
+  glm::ivec2 size_;
+  std::size_t& totalBytes_;
+};
+
+SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
+    : drawsEveryFrame(kind == Kind::Window) {
+  try {
+    Open(kind, size, title);
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+SdlScreen::~SdlScreen() { Close(); }
+
+void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (kind == Kind::Offscreen) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  } else {
+    flags |= SDL_WINDOW_RESIZABLE | (size.full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("no display");
+
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
+    if (kind == Kind::Window) engine::Log("There is no display: the game runs unseen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    // Asked for before the window is made, so that the renderer need not make it anew.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else if (SDL_DisplayMode display; size.full && SDL_GetDesktopDisplayMode(0, &display) == 0) {
+    size = {display.w, display.h};
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+    SDL_GL_SetAttribute(channel, 8);
+  }
+
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, flags);
+  if (!window_) Fail("cannot open a window");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_ || SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend()) != 0) {
+    Fail("cannot draw with OpenGL");
+  }
+  // A device's screen keeps its size: in a window of another size, picture and touches are scaled.
+  SDL_RenderSetLogicalSize(renderer_, size.width, size.height);
+  size_ = {size.width, size.height};
+}
+
+void SdlScreen::Close() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  IMG_Quit();
+  SDL_Quit();
+}
+
+std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
+  const Surface surface = Decode(file);
+  if (!surface) return nullptr;
+  Premultiply(*surface);
+  return Upload(surface->w, surface->h, surface->pixels, surface->pitch);
+}
+
+std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bitmap) {
+  if (bitmap.pixels.empty()) return nullptr;
+  return Upload(bitmap.width, bitmap.height, bitmap.pixels.data(), bitmap.width * 4);
+}
+
+std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const void* pixels,
+                                                   int pitch) {
+  SDL_Texture* handle =
+      SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!handle) {
+    engine::Log(std::string("Cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_UpdateTexture(handle, nullptr, pixels, pitch);
+  SDL_SetTextureBlendMode(handle, PremultipliedBlend());
+  SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
+  return std::make_shared<SdlTexture>(handle, glm::ivec2(width, height), textureBytes_);
+}
+
+void SdlScreen::Present(const engine::DrawList& frame) {
+  lastFrame_ = &frame;
+  drawCalls_ = static_cast<int>(frame.batches.size());
+  if (!drawsEveryFrame) return;
+  if (const bool wished = wishes.verticalSyncCount > 0; wished != verticalSync_) {
+    verticalSync_ = wished;
+    SDL_GL_SetSwapInterval(wished);
+  }
+  Draw(frame);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlScreen::Draw(const engine::DrawList& frame) {
+  const glm::ivec4 background = glm::round(glm::clamp(frame.background, 0.f, 1.f) * 255.f);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+
+  for (const auto& batch : frame.batches) {
+    const SDL_Rect clip = ToPixels(batch.clip.Intersection({{0, 0}, size_}));
+    if (SDL_RectEmpty(&clip) || batch.indexCount == 0) continue;
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    triangles_.clear();
+    for (const int index : std::span(frame.indices).subspan(batch.firstIndex, batch.indexCount)) {
+      engine::Vertex& vertex = triangles_.emplace_back(frame.vertices[index]);
+      // SDL refuses the whole batch when rounding has pushed one of these past the edge.
+      vertex.uv = glm::clamp(vertex.uv, 0.f, 1.f);
+    }
+    const auto* texture = static_cast<const SdlTexture*>(batch.texture);
+    const engine::Vertex& first = triangles_.front();
+    constexpr int kStride = sizeof(engine::Vertex);
+    SDL_RenderGeometryRaw(renderer_, texture ? texture->Handle() : nullptr, &first.position.x,
+                          kStride, reinterpret_cast<const SDL_Color*>(first.tint), kStride,
+                          &first.uv.x, kStride, batch.indexCount, nullptr, 0, 0);
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlScreen::WaitForNextFrame() {
+  const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+  const int rate = wishes.frameRate > 0 ? wishes.frameRate : kDefaultFrameRate;
+  // Counted from the last deadline, so that oversleeping does not add up; lost time is not chased.
+  nextFrameSeconds_ = std::max(nextFrameSeconds_ + 1.0 / rate, now);
+  std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameSeconds_ - now));
+}
+
+void SdlScreen::SetIcon(std::string_view file) {
+  if (const Surface icon = Decode(file)) SDL_SetWindowIcon(window_, icon.get());
+}
+
+engine::Bitmap SdlScreen::Picture() {
+  if (lastFrame_) Draw(*lastFrame_);
+  engine::Bitmap picture{static_cast<int>(size_.x), static_cast<int>(size_.y)};
+  picture.pixels.resize(std::size_t{4} * picture.width * picture.height);
+  const SDL_Rect whole{0, 0, picture.width, picture.height};
+  SDL_RenderReadPixels(renderer_, &whole, kFormat, picture.pixels.data(), picture.width * 4);
+  for (std::size_t alpha = 3; alpha < picture.pixels.size(); alpha += 4)
+    picture.pixels[alpha] = 255;
+  return picture;
+}
+
+bool SdlScreen::SavePicture(const std::string& pngPath) {
+  engine::Bitmap picture = Picture();
+  const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4, kFormat));
+  if (surface && IMG_SavePNG(surface.get(), pngPath.c_str()) == 0) return true;
+  engine::Log("Cannot write " + pngPath + ": " + SDL_GetError());
+  return false;
+}
+
+}  // namespace desktop

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "desktop/options.h"
+#include "engine/ports/screen.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace desktop {
+
+class SdlScreen : public engine::Screen {
+ public:
+  enum class Kind { Window, Offscreen };
+
+  /// Throws `std::runtime_error` when there is nothing to draw on. One screen at a time.
+  SdlScreen(Kind kind, ScreenSize size, const std::string& title = "");
+  ~SdlScreen() override;
+
+  engine::Vec2 Size() const override { return size_; }
+  /// Reads PNG and JPEG.
+  std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
+  void Present(const engine::DrawList& frame) override;
+
+  /// Sleeps for what is left of this frame at the wished frame rate.
+  void WaitForNextFrame();
+  /// From the bytes of a PNG file.
+  void SetIcon(std::string_view file);
+
+  /// The frame last presented; to be called before the next one begins.
+  engine::Bitmap Picture();
+  /// False, with a line in the log, when the file cannot be written.
+  bool SavePicture(const std::string& pngPath);
+
+  std::size_t TextureBytes() const { return textureBytes_; }
+  /// Of the frame last presented.
+  int DrawCalls() const { return drawCalls_; }
+
+  /// Nobody sees an offscreen frame, so it is drawn only for its picture unless this is set.
+  bool drawsEveryFrame;
+
+ private:
+  class SdlTexture;
+
+  void Open(Kind kind, ScreenSize size, const std::string& title);
+  void Close();
+  std::shared_ptr<engine::Texture> Upload(int width, int height, const void* pixels, int pitch);
+  void Draw(const engine::DrawList& frame);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  engine::Vec2 size_{0};
+  const engine::DrawList* lastFrame_ = nullptr;
+  std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
+  bool verticalSync_ = false;
+  double nextFrameSeconds_ = 0;
+  std::size_t textureBytes_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace desktop
