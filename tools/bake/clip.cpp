@@ -19,6 +19,10 @@ constexpr size_t kCrossFadeFrames = kSampleRate / 4;
 constexpr size_t kMeterWindowFrames = kSampleRate * 4 / 10;
 constexpr size_t kEarWindowFrames = kSampleRate / 5;
 
+void FadeEnd(std::vector<float>& samples, size_t count) {
+  for (size_t i = 0; i < count; ++i) samples[samples.size() - 1 - i] *= 1.0f * i / count;
+}
+
 }  // namespace
 
 Clip Clip::Load(const fs::path& file, int channels) {
@@ -80,8 +84,13 @@ void Clip::Trim() {
       channels;
   samples.resize(last * channels);
   samples.erase(samples.begin(), samples.begin() + std::min(first, last) * channels);
-  const size_t fade = std::min(kFadeFrames, frames() / 4) * channels;
-  for (size_t i = 0; i < fade; ++i) samples[samples.size() - 1 - i] *= 1.0f * i / fade;
+  FadeEnd(samples, std::min(kFadeFrames, frames() / 4) * channels);
+}
+
+void Clip::FadeOutBy(size_t length) {
+  if (frames() <= length) return;
+  samples.resize(length * channels);
+  FadeEnd(samples, length / 3 * channels);
 }
 
 void Clip::FoldTail(size_t length) {

@@ -22,6 +22,8 @@ struct Clip {
   void MakeMono();
   /// Drops the silence at both ends and lets the end fade.
   void Trim();
+  /// Lets a longer clip die away over the last third of `length` frames.
+  void FadeOutBy(size_t length);
   /// Cuts to `length` frames and adds what rang past them onto the start.
   void FoldTail(size_t length);
   /// Fades the end into the start, which shortens the clip by the overlap.

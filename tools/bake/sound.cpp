@@ -47,6 +47,7 @@ class SoundBaker {
     if (!music_) clip.MakeMono();
     Normalise(clip);
     if (!loop_) clip.Trim();
+    if (!loop_ && seconds_ > 0) clip.FadeOutBy(std::ceil(seconds_ * kSampleRate));
     Level(clip);
     clip.Save(input_);
     Sox(RawFile(input_, clip.channels) + Words{"-t", "ogg", "-C", "4", "--comment", "", ogg}, 0);
@@ -59,6 +60,7 @@ class SoundBaker {
     if (words.size() == 2 && words[1] == "loop") loop_ = true;
     if (words.size() == 2 && words[1] == "music") music_ = true;
     if (words.size() == 3 && words[1] == "gain") gain_ = std::atof(words[2].c_str());
+    if (words.size() == 3 && words[1] == "length") seconds_ = std::atof(words[2].c_str());
   }
 
   Clip PlayTune() {
@@ -164,7 +166,8 @@ class SoundBaker {
   const bool is_tune_;
   bool loop_ = false;
   bool music_ = false;
-  double gain_ = 0;
+  double gain_ = 0;     ///< Decibels.
+  double seconds_ = 0;  ///< The longest that the clip may be; 0 sets no limit.
   const ScratchFolder scratch_;
   const fs::path input_ = scratch_.path() / "input.raw";
   const fs::path output_ = scratch_.path() / "output.raw";
