@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/base/math.h"
+
+namespace engine {
+
+class Texture;
+
+/// Sheets are baked at two densities: for small screens, and for all others.
+inline constexpr int kDensities = 2;
+
+/// One picture file of a sheet, decoded when it is first drawn.
+class Page {
+ public:
+  explicit Page(std::string file) : file_(std::move(file)) {}
+  explicit Page(std::shared_ptr<Texture> texture) : texture_(std::move(texture)), tried_(true) {}
+
+  /// None when the file cannot be read, which is logged once.
+  const std::shared_ptr<Texture>& Get();
+  void Release() { *this = Page(file_); }
+
+ private:
+  std::string file_;
+  std::shared_ptr<Texture> texture_;
+  bool tried_ = false;
+};
+
+struct Sprite {
+  struct Frame {
+    std::shared_ptr<Page> page;
+    Rect uv;
+  };
+
+  /// "<sheet>/<id>", or the path of a sheet that holds just one sprite.
+  static Asset<Sprite> Read(const std::string& path);
+  /// All of a texture, a unit for each pixel, with the pivot in the middle.
+  static Asset<Sprite> Whole(std::shared_ptr<Texture> texture, std::string name = "");
+
+  Vec2 Size() const { return bounds.Size(); }
+  /// Its bounds around its pivot.
+  Rect LocalBounds() const { return {bounds.min - pivot, bounds.max - pivot}; }
+  /// The drawing's attribute data-<key>; empty when it has none.
+  std::string_view Attribute(std::string_view key) const;
+
+  std::string name;
+  Rect bounds;          ///< Canvas units from the sheet's origin, y up.
+  Vec2 pivot{0};        ///< Likewise.
+  glm::vec4 border{0};  ///< Left, top, right, bottom.
+  bool hidden = false;
+  std::map<std::string, std::string, std::less<>> attributes;
+  std::array<Frame, kDensities> frames;
+};
+
+/// The sprites of one drawing, back to front.
+struct Sheet {
+  static Asset<Sheet> Read(const std::string& path);
+
+  const Sprite* Find(std::string_view name) const;
+  void ReleaseTextures() const;
+
+  Vec2 size{0};
+  std::vector<Sprite> sprites;
+};
+
+}  // namespace engine

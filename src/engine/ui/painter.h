@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/assets/sprite.h"
+#include "engine/ports/screen.h"
+
+namespace engine {
+
+struct ViewState;
+
+/// Turns what graphics draw into the frame's draw list. What lies outside the screen or is fully
+/// transparent costs nothing, and loads no texture.
+class Painter {
+ public:
+  /// The sprite at its own size, with its pivot at the origin of `place`.
+  void Draw(const Sprite& sprite, const Affine& place = {}, Color tint = kWhite);
+  /// Stretches a part of the sprite, in fractions from its lower left corner, over `area`.
+  void Draw(const Sprite& sprite, const Rect& area, const Rect& part = {{0, 0}, {1, 1}});
+  void Draw(const std::shared_ptr<Texture>& texture, const Rect& area);
+  void Fill(const Rect& area);
+
+  /// The rect of the object being drawn.
+  const Rect& Area() const { return area_; }
+  /// From that object's units to pixels from the top left corner.
+  const Affine& ToPixels() const { return toPixels_; }
+  /// Whether any of `area` would be seen.
+  bool Shows(const Rect& area) const { return Shows(area, toPixels_); }
+
+  void BeginFrame();
+  void BeginGraphic(const ViewState& state, Color color);
+  const DrawList& Frame() const { return frame_; }
+
+ private:
+  bool Shows(const Rect& area, const Affine& toPixels) const;
+  void DrawPart(const Sprite& sprite, const Rect& area, const Rect& part, const Affine& toPixels,
+                Color tint);
+  void AddQuad(const std::shared_ptr<Texture>& texture, const Rect& area, const Rect& uv,
+               const Affine& toPixels, Color color);
+
+  DrawList frame_;
+  std::vector<std::shared_ptr<Texture>> held_;  ///< Keeps the list's textures until the next frame.
+  Affine worldToPixels_;
+  Affine toPixels_;
+  Rect screen_;
+  Rect clip_;
+  Rect area_;
+  Color color_ = kWhite;
+  int density_ = 0;
+};
+
+}  // namespace engine

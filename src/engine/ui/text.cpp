@@ -1,0 +1,102 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/app.h"
+#include "engine/base/frame.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/painter.h"
+
+namespace engine {
+
+LUMO_COMPONENT(Text);
+
+namespace {
+
+/// Of the outermost canvas, so that a text which is being scaled is not typeset again and again.
+float PixelsPerUnit(const Object& object) {
+  const Object* top = &object;
+  for (const Object* each = &object; each; each = each->Parent()) {
+    if (each->Find<Canvas>()) top = each;
+  }
+  return ScreenPixels().y / (top == &object ? kCanvasHeight : top->Size().y);
+}
+
+}  // namespace
+
+void Text::Describe(Fields& fields) {
+  Graphic::Describe(fields);
+  fields("text", text)("font", font)("fontSize", fontSize)("minFontSize", minFontSize)("ink", ink);
+  fields("bold", bold)("markup", markup)("wrap", wrap)("alignment", alignment)("vertical",
+                                                                               vertical);
+}
+
+TextRequest Text::Request(float width) const {
+  const float sharpness = PixelsPerUnit(object());
+  return {.text = text,
+          .markup = markup,
+          .font = font,
+          .language = "en",
+          .size = fontSize * sharpness,
+          .width = wrap ? std::max(std::round(width * sharpness), 1.0f) : 0,
+          .bold = bold,
+          .alignment = alignment,
+          .color = ink};
+}
+
+Vec2 Text::PreferredSize(float width) {
+  if (const TextRequest request = Request(width); request != measuredFor_) {
+    measuredFor_ = request;
+    measured_ = TheDevice().typesetter.Measure(request).boxSize;
+  }
+  return measured_ / PixelsPerUnit(object());
+}
+
+Vec2 Text::Typeset(const Rect& rect) {
+  const float sharpness = PixelsPerUnit(object());
+  const Vec2 room = glm::round(rect.Size() * sharpness);
+  TextRequest request = Request(rect.Size().x);
+  if (request != typesetFor_ || (minFontSize > 0 && room != typesetRoom_)) {
+    typesetFor_ = request;
+    typesetRoom_ = room;
+    Typesetter& typesetter = TheDevice().typesetter;
+    while (minFontSize > 0 && request.size > minFontSize * sharpness) {
+      const Vec2 size = typesetter.Measure(request).boxSize;
+      if (size.x <= room.x + 1 && size.y <= room.y + 1) break;
+      request.size = std::max(request.size * 0.93f, minFontSize * sharpness);
+    }
+    typeset_ = typesetter.Draw(request);
+    texture_ =
+        typeset_.bitmap.pixels.empty() ? nullptr : TheDevice().screen.MakeTexture(typeset_.bitmap);
+    typeset_.bitmap = {};
+  }
+  const Vec2 spare = rect.Size() - typeset_.boxSize / sharpness;
+  return {rect.min.x + spare.x * static_cast<float>(alignment) / 2,
+          rect.max.y - spare.y * static_cast<float>(vertical) / 2};
+}
+
+void Text::Draw(Painter& painter) {
+  if (text.empty() || !painter.Shows(painter.Area())) return;
+  const float sharpness = PixelsPerUnit(object());
+  Vec2 corner = Typeset(painter.Area());
+  if (!texture_ || !painter.ToPixels().Invertible()) return;
+  corner += typeset_.bitmapOffset * Vec2(1, -1) / sharpness;
+  // On a whole pixel the letters stay crisp.
+  corner = painter.ToPixels().Inverse() * glm::round(painter.ToPixels() * corner);
+  const Vec2 size = texture_->Size() / sharpness;
+  painter.Draw(texture_, {{corner.x, corner.y - size.y}, {corner.x + size.x, corner.y}});
+}
+
+std::string Text::LinkAt(Vec2 pixels) {
+  const Affine toWorld = object().WorldMatrix();
+  if (!toWorld.Invertible()) return "";
+  const Vec2 local = toWorld.Inverse() * ScreenToWorld(pixels);
+  const Vec2 inBox =
+      (local - Typeset(object().LocalRect())) * Vec2(1, -1) * PixelsPerUnit(object());
+  for (const TypesetText::Link& link : typeset_.links) {
+    if (link.area.Contains(inBox)) return link.id;
+  }
+  return "";
+}
+
+}  // namespace engine

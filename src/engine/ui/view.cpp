@@ -1,0 +1,62 @@
+#include "engine/ui/view.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "engine/scene/camera.h"
+#include "engine/scene/world.h"
+#include "engine/ui/painter.h"
+
+namespace engine {
+namespace {
+
+void Collect(const Object& object, const ViewState& parent, std::vector<PlacedGraphic>& placed) {
+  if (!object.ActiveInHierarchy()) return;
+  ViewState state = parent;
+  state.toWorld = parent.toWorld * object.MatrixIn(parent.rect);
+  state.rect = object.RectIn(parent.rect);
+  for (const auto& component : object.Components()) {
+    if (Visual* visual = component->AsVisual(); visual && visual->Running()) visual->Affect(state);
+  }
+  if (state.forDrawing && state.alpha <= 0) return;
+  for (const auto& component : object.Components()) {
+    Visual* visual = component->AsVisual();
+    Graphic* graphic = visual && visual->Running() ? visual->AsGraphic() : nullptr;
+    if (!graphic || (state.forDrawing && graphic->color.a <= 0)) continue;
+    if (ViewState own = state; graphic->Settle(own)) placed.push_back({graphic, own});
+  }
+  for (int i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), state, placed);
+}
+
+}  // namespace
+
+std::vector<PlacedGraphic> CollectGraphics(bool forDrawing) {
+  std::vector<PlacedGraphic> placed;
+  for (const auto& root : TheWorld().Roots()) Collect(*root, {.forDrawing = forDrawing}, placed);
+  std::ranges::stable_sort(placed, {},
+                           [](const PlacedGraphic& each) { return each.state.sorting; });
+  return placed;
+}
+
+void PaintScene(Painter& painter) {
+  painter.BeginFrame();
+  for (const PlacedGraphic& each : CollectGraphics(true)) {
+    painter.BeginGraphic(each.state, each.graphic->color);
+    Guard(each.graphic, [&] { each.graphic->Draw(painter); });
+  }
+}
+
+Hit HitTest(Vec2 pixels) {
+  const Vec2 point = ScreenToWorld(pixels);
+  const auto placed = CollectGraphics(false);
+  for (auto each = placed.rbegin(); each != placed.rend(); ++each) {
+    const ViewState& state = each->state;
+    if (each->TakesTouches() && state.clip.Contains(point) && state.toWorld.Invertible() &&
+        each->graphic->HitRect(state.rect).Contains(state.toWorld.Inverse() * point)) {
+      return {&each->graphic->object(), state.modal};
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "support/app_test.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "desktop/build_settings.h"
+#include "desktop/curl_web.h"
+#include "desktop/openal_speaker.h"
+#include "desktop/pango_typesetter.h"
+#include "engine/assets/resources.h"
+#include "engine/scene/camera.h"
+
+namespace support {
+
+using namespace engine;
+
+namespace {
+
+struct BlindTexture : Texture {
+  explicit BlindTexture(Vec2 pixels) : size(pixels) {}
+  Vec2 Size() const override { return size; }
+  Vec2 size;
+};
+
+struct MemorySource : FileSource {
+  explicit MemorySource(const std::map<std::string, std::string>& all) : files(all) {}
+  bool Has(const std::string& path) const override { return files.contains(path); }
+  std::optional<std::string> Read(const std::string& path) const override {
+    return Has(path) ? std::optional(files.at(path)) : std::nullopt;
+  }
+  std::vector<std::string> List() const override { return {}; }
+  const std::map<std::string, std::string>& files;
+};
+
+}  // namespace
+
+std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
+  if (file.size() < 24 || !file.starts_with("\x89PNG")) return nullptr;
+  const auto number = [&](int at) {
+    return std::uint8_t(file[at]) * 256 + std::uint8_t(file[at + 1]);
+  };
+  return std::make_shared<BlindTexture>(Vec2(number(18), number(22)));
+}
+
+std::shared_ptr<Texture> BlindScreen::MakeTexture(const Bitmap& bitmap) {
+  return std::make_shared<BlindTexture>(Vec2(bitmap.width, bitmap.height));
+}
+
+struct AppTest::Ports {
+  explicit Ports(const Clock& clock)
+      : speaker(desktop::OpenAlSpeaker::Kind::Loopback, clock), web(clock) {}
+  desktop::PangoTypesetter typesetter;
+  desktop::OpenAlSpeaker speaker;
+  desktop::CurlWeb web;
+};
+
+AppTest::AppTest()
+    : capture_([this](LogLevel level, std::string_view line) {
+        (level == LogLevel::Error ? errors_ : log).emplace_back(line);
+      }),
+      ports_(std::make_unique<Ports>(clock)),
+      device{screen, input, clock, ports_->typesetter, ports_->speaker, ports_->web, phone} {
+  device.build = desktop::SettingsOfThisBuild();
+  device.shippedFolder = desktop::ShippedFolder();
+  std::string folder = testing::TempDir() + "lumo-pip-XXXXXX";
+  device.dataFolder = mkdtemp(folder.data());
+  Restart();
+}
+
+AppTest::~AppTest() {
+  app.reset();
+  std::filesystem::remove_all(device.dataFolder);
+  EXPECT_THAT(errors_, testing::IsEmpty());
+}
+
+void AppTest::Restart(bool mountBundledContent) {
+  app.emplace(device, 1);
+  TheResources().Mount(std::make_shared<MemorySource>(files_));
+  if (mountBundledContent) {
+    TheResources().Mount(std::make_shared<FolderSource>(std::string(BakedFolder()) + "/baked"));
+  }
+  app->Frame();  // The first frame has no length.
+}
+
+void AppTest::AddFile(const std::string& path, std::string text) {
+  files_[path] = std::move(text);
+  UnloadUnusedAssets();
+}
+
+void AppTest::EnterScene(const std::string& objects, const std::string& name) {
+  const char* listener = MakeComponent("AudioListener") ? ", AudioListener: {}" : "";
+  AddFile("stage.yaml", std::string("children: [{name: Main Camera, components: {Camera: {}") +
+                            listener + "}}, {name: EventSystem, components: {EventSystem: {}}}]");
+  AddFile("scenes/" + name + ".yaml", "extends: stage\nchildren:\n" + objects);
+  if (!app->Start(name)) throw std::runtime_error(errors_.back());
+}
+
+void AppTest::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    clock.Advance(frameSeconds);
+    app->Frame();
+  }
+}
+
+void AppTest::Run(float seconds) { Frames(static_cast<int>(std::lround(seconds / frameSeconds))); }
+
+bool AppTest::RunUntil(const std::function<bool()>& condition, float atMostSeconds) {
+  for (float left = atMostSeconds; left > 0 && !condition(); left -= frameSeconds) Frames();
+  return condition();
+}
+
+void AppTest::Press(Vec2 place, int finger) {
+  input.Push({InputEvent::Kind::Press, WorldToScreen(place), finger});
+  Frames();
+}
+
+void AppTest::MoveTo(Vec2 place, int finger) {
+  input.Push({InputEvent::Kind::Move, WorldToScreen(place), finger});
+  Frames();
+}
+
+void AppTest::Release(Vec2 place, int finger) {
+  input.Push({InputEvent::Kind::Release, WorldToScreen(place), finger});
+  Frames();
+}
+
+void AppTest::Send(InputEvent::Kind kind) {
+  input.Push({kind});
+  Frames();
+}
+
+void AppTest::Tap(const Object& object) {
+  const Vec2 place = object.WorldMatrix() * object.LocalRect().Centre();
+  Press(place);
+  Release(place);
+}
+
+void AppTest::Drag(Vec2 from, Vec2 to) {
+  Press(from);
+  for (float time = frameSeconds; time < 0.5f + frameSeconds; time += frameSeconds) {
+    MoveTo(glm::mix(from, to, std::min(time / 0.25f, 1.0f)));
+  }
+  Release(to);
+}
+
+Object& AppTest::Named(std::string_view name) {
+  if (Object* found = FindObject(name)) return *found;
+  throw std::logic_error("the scene has no active object " + std::string(name));
+}
+
+int AppTest::TimesLogged(std::string_view part) const {
+  return static_cast<int>(std::ranges::count_if(
+      log, [part](const std::string& line) { return line.find(part) != line.npos; }));
+}
+
+}  // namespace support

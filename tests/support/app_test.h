@@ -1,0 +1,92 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <optional>
+
+#include "desktop/phone_model.h"
+#include "engine/app.h"
+#include "engine/base/log.h"
+#include "engine/ports/clock.h"
+#include "engine/ports/input.h"
+#include "engine/ports/screen.h"
+#include "engine/scene/object.h"
+
+namespace support {
+
+/// The build folder that holds share/, baked/ and site/.
+const char* BakedFolder();
+
+/// Keeps the last frame and draws nothing. Whatever begins like a PNG file is a picture to it.
+class BlindScreen : public engine::Screen {
+ public:
+  engine::Vec2 Size() const override { return size; }
+  std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
+  void Present(const engine::DrawList& frame) override { lastFrame = frame; }
+
+  engine::Vec2 size{1920, 1080};
+  engine::DrawList lastFrame;
+};
+
+/// A real app on a simulated clock, in a fresh data folder. It has all baked content mounted, the
+/// bundle's too, and starts in an empty scene. An error in the log fails the test unless it is
+/// taken.
+class AppTest : public testing::Test {
+ protected:
+  AppTest();
+  ~AppTest() override;
+
+  /// Ends the app and starts another on the same device and data folder.
+  void Restart(bool mountBundledContent = true);
+  /// A resource for this test alone, such as "things/ball.yaml".
+  void AddFile(const std::string& path, std::string text);
+  /// Enters a scene whose top objects are the YAML list `objects`, beside a camera and an event
+  /// system. No frame is played.
+  void EnterScene(const std::string& objects, const std::string& name = "Test");
+
+  void Frames(int count = 1);
+  void Run(float seconds);
+  /// False when it has not come about in time.
+  bool RunUntil(const std::function<bool()>& condition, float atMostSeconds = 10);
+
+  /// Each plays a frame. Places are in the world.
+  void Press(engine::Vec2 place, int finger = 0);
+  void MoveTo(engine::Vec2 place, int finger = 0);
+  void Release(engine::Vec2 place, int finger = 0);
+  void Send(engine::InputEvent::Kind kind);
+  void Tap(const engine::Object& object);
+  /// Takes half a second, and rests before it lifts.
+  void Drag(engine::Vec2 from, engine::Vec2 to);
+
+  /// An active object; throws when there is none.
+  static engine::Object& Named(std::string_view name);
+  template <class T>
+  static T& The() {
+    if (T* found = engine::FindInScene<T>()) return *found;
+    throw std::logic_error("the scene has no " + engine::TypeName(typeid(T)));
+  }
+  int TimesLogged(std::string_view part) const;
+  std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
+
+  float frameSeconds = 1.0f / 60;
+  std::vector<std::string> log;
+  engine::SimulatedClock clock;
+  engine::InputQueue input;
+  BlindScreen screen;
+  desktop::PhoneModel phone{clock};
+
+ private:
+  struct Ports;
+  std::vector<std::string> errors_;
+  engine::LogCapture capture_;
+  std::map<std::string, std::string> files_;
+  std::unique_ptr<Ports> ports_;
+
+ protected:
+  engine::Device device;
+  std::optional<engine::App> app;
+};
+
+}  // namespace support
