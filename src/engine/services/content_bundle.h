@@ -1,0 +1,85 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace engine {
+
+/// A zip of scenes and assets. It is never unpacked: files are read straight out of it.
+class ContentBundle {
+ public:
+  /// Both give none, and a line in the log, unless the zip is a sound bundle: at least one scene,
+  /// no path that leads outside, sizes within bounds and every file true to its checksum.
+  static std::shared_ptr<ContentBundle> FromBytes(const std::string& name,
+                                                  std::shared_ptr<const std::string> bytes);
+  static std::shared_ptr<ContentBundle> FromFile(const std::string& name, const std::string& path);
+
+  const std::string& Name() const { return name_; }
+  /// "scenes/MainMenu.yaml" and the like, in the order of the zip.
+  const std::vector<std::string>& ScenePaths() const { return scenePaths_; }
+
+  std::optional<std::string> Read(const std::string& path) const;
+  bool Has(const std::string& path) const { return entries_.contains(path); }
+  std::vector<std::string> List() const;
+
+ private:
+  friend class BundleCache;
+
+  struct Entry {
+    std::size_t index;
+    std::size_t size;
+  };
+  struct CloseZip {
+    void operator()(zip* archive) const;
+  };
+
+  static std::shared_ptr<ContentBundle> Checked(const std::string& name, zip* archive,
+                                                std::shared_ptr<const std::string> bytes);
+  /// Gives what is wrong with the zip, or nothing.
+  std::string Examine();
+  /// Goes on from a file with the same bytes, which frees those in memory.
+  void ReadFrom(const std::string& path);
+
+  std::string name_;
+  std::shared_ptr<const std::string> bytes_;  ///< None when the zip is a file.
+  std::unique_ptr<zip, CloseZip> archive_;
+  mutable std::mutex reading_;
+  std::map<std::string, Entry> entries_;
+  std::vector<std::string> scenePaths_;
+};
+
+/// Bundles that were downloaded once, each in the file <folder>/<entry>/<version>.bundle.
+class BundleCache {
+ public:
+  struct Key {
+    std::string entry;
+    std::string version = std::string(32, '0');
+  };
+
+  explicit BundleCache(std::string folder) : folder_(std::move(folder)) {}
+
+  const std::string& Folder() const { return folder_; }
+  bool Valid() const;
+
+  /// None when the cache lacks the entry or holds a damaged one.
+  std::shared_ptr<ContentBundle> Open(const Key& key, const std::string& bundleName) const;
+  /// Keeps a bundle that was made from bytes. When it cannot, it says so in the log, and the bundle
+  /// still serves this run.
+  void Store(const Key& key, ContentBundle& bundle) const;
+  /// Deletes the bundles, and nothing else that shares their folder.
+  void Clear() const;
+
+ private:
+  /// Empty for a key that would lead out of the folder.
+  std::string PathOf(const Key& key) const;
+
+  std::string folder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// These touch no state of the engine, so any thread may call them.
+namespace engine {
+
+/// None for what is not a readable regular file of at most `maxBytes`.
+std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes = 256 << 20);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+/// With the folders above it; one that exists already is no error.
+std::error_code MakeFolder(const std::string& path);
+
+/// Writes beside the file, flushes and renames, so that the file is at every moment either the old
+/// one or the new one. Makes the folder when it is missing.
+[[nodiscard]] std::error_code ReplaceFile(const std::string& path, std::string_view bytes);
+
+/// Deletes the files in the folder, then the folders with all they hold, and gives the first error.
+/// A link is deleted itself and never followed.
+std::error_code EmptyFolder(const std::string& path);
+
+/// Names something directly inside a folder: not empty, "." or "..", and without separators.
+bool IsPlainName(std::string_view name);
+/// Plain names with slashes between them, which cannot lead out of the folder they start in.
+bool IsPlainPath(std::string_view path);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "desktop/options.h"
+
+#include <gmock/gmock.h>
+
+#include "desktop/machine.h"
+#include "engine/ports/input.h"
+
+namespace desktop {
+namespace {
+
+std::optional<int> Read(std::vector<const char*> arguments, DeviceOptions& options) {
+  arguments.insert(arguments.begin(), "bin/lumo-pip");
+  return ReadCommandLine(static_cast<int>(arguments.size()), arguments.data(), "", options);
+}
+
+TEST(DeviceOptionsTest, ReachThePorts) {
+  DeviceOptions options;
+  ASSERT_EQ(Read({"--screen", "full", "--screen", "400x180", "--data-dir", "here", "--language",
+                  "pt_BR", "--offline", "--installed", "a.b,c.d", "--content-url",
+                  "http://content.example", "--shelf-url", "file:///shelf/"},
+                 options),
+            std::nullopt);
+  engine::SimulatedClock clock;
+  engine::InputQueue input;
+  const Machine machine(Machine::Kind::Headless, options, clock, input);
+  const engine::Device& device = machine.device;
+  EXPECT_EQ(device.screen.Size(), engine::Vec2(400, 180));
+  EXPECT_THAT(device.dataFolder, testing::MatchesRegex("/.*here"));
+  EXPECT_EQ(device.phone.LanguageCode(), "pt-BR");
+  EXPECT_EQ(device.web.Reach(), engine::Reachability::Unreachable);
+  EXPECT_THAT(machine.phone.installed, testing::ElementsAre("a.b", "c.d"));
+  EXPECT_EQ(device.build.contentUrl, "http://content.example/");
+  EXPECT_EQ(device.build.shelfUrl, "file:///shelf");
+}
+
+TEST(DeviceOptionsTest, ABadOneGetsOneLineAndStatusTwo) {
+  const std::vector<const char*> commands[] = {
+      {"--screen", "800"},         {"--screen", "0x600"},
+      {"--screen", "800x600x"},    {"--screen"},
+      {"--language", "a/b"},       {"--content-url", "content.example"},
+      {"--data-dir", "/dev/null"}, {"--colour"},
+  };
+  for (const auto& command : commands) {
+    DeviceOptions options;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(command, options), 2);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                testing::MatchesRegex(std::string("lumo-pip: [^\n]*") + command[0] + "[^\n]*\n"));
+  }
+}
+
+TEST(DeviceOptionsTest, TheLanguageComesFromTheLocale) {
+  EXPECT_EQ(LanguageOfLocale("de_AT.UTF-8"), "de-AT");
+  EXPECT_EQ(LanguageOfLocale("sr_RS@latin"), "sr-RS");
+  EXPECT_EQ(LanguageOfLocale("C.UTF-8"), "en-US");
+}
+
+}  // namespace
+}  // namespace desktop

@@ -1,0 +1,138 @@
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+#include "desktop/sdl_input.h"
+#include "desktop/sdl_screen.h"
+#include "engine/services/files.h"
+#include "helpers/scratch.h"
+
+namespace desktop {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+using testing::ElementsAre;
+using testing::FieldsAre;
+
+class SdlScreenTest : public testing::Test {
+ protected:
+  void AddQuad(const engine::Texture* texture, Rect place, Rect clip, std::uint8_t opacity = 255) {
+    const int first = static_cast<int>(frame.vertices.size());
+    frame.batches.push_back({texture, clip, static_cast<int>(frame.indices.size()), 6});
+    for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}) {
+      frame.vertices.push_back({place.min + corner * place.Size(),
+                                {opacity, opacity, opacity, opacity},
+                                corner * 1.000001f});
+    }
+    for (const int corner : {0, 1, 2, 0, 2, 3}) frame.indices.push_back(first + corner);
+  }
+
+  void ExpectPixel(int x, int y, std::array<int, 3> colour) {
+    screen.Present(frame);
+    const engine::Bitmap picture = screen.Picture();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(picture.pixels[4 * (y * picture.width + x) + i], colour[i], 3) << x << "," << y;
+    }
+  }
+
+  const Rect whole{{0, 0}, {200, 120}};
+  SdlScreen screen{SdlScreen::Kind::Offscreen, {200, 120}};
+  engine::DrawList frame{.background = {0, 0, 1, 1}};
+};
+
+/// Two pixels: red at half alpha, and green that is wholly clear.
+constexpr char kPng[] =
+    "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00"
+    "\x01\x08\x06\x00\x00\x00\xF4\x22\x7F\x8A\x00\x00\x00\x0F\x49\x44\x41\x54\x78\x9C\x63\xF8\xCF"
+    "\xC0\xD0\xC0\x00\x24\x00\x0D\x7E\x02\x7F\x2F\x4C\x4B\xCB\x00\x00\x00\x00\x49\x45\x4E\x44\xAE"
+    "\x42\x60\x82";
+
+TEST_F(SdlScreenTest, APictureIsBlendedAndFilteredWithoutTheColourOfItsClearPixels) {
+  auto texture = screen.DecodeTexture({kPng, sizeof kPng - 1});
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(screen.TextureBytes(), 8u);
+  AddQuad(texture.get(), whole, whole);
+  ExpectPixel(10, 60, {128, 0, 127});
+  ExpectPixel(100, 60, {64, 0, 191});
+  ExpectPixel(190, 60, {0, 0, 255});
+  texture.reset();
+  EXPECT_EQ(screen.TextureBytes(), 0u);
+}
+
+TEST_F(SdlScreenTest, EachBatchHasItsOwnClipAndTheSavedPictureShowsIt) {
+  AddQuad(nullptr, whole, {{0, 0}, {50, 20}});
+  AddQuad(nullptr, whole, {{60, 60}, {60, 60}});
+  AddQuad(nullptr, {{100, 100}, {200, 120}}, whole, 128);
+  ExpectPixel(49, 19, {255, 255, 255});
+  ExpectPixel(50, 19, {0, 0, 255});
+  ExpectPixel(49, 20, {0, 0, 255});
+  ExpectPixel(150, 110, {128, 128, 255});
+
+  const test::ScratchFolder folder;
+  ASSERT_TRUE(screen.SavePicture(folder / "frame.png"));
+  EXPECT_FALSE(screen.SavePicture(folder / "nowhere/frame.png"));
+  const auto saved = screen.DecodeTexture(engine::ReadFile(folder / "frame.png").value());
+  frame = {};
+  AddQuad(saved.get(), whole, whole);
+  ExpectPixel(150, 110, {128, 128, 255});
+}
+
+TEST_F(SdlScreenTest, WhatIsNoPictureGivesNoTexture) {
+  const std::string png(kPng, sizeof kPng - 1);
+  for (const std::string& file : {std::string(), std::string("Not Found"), png.substr(0, 45),
+                                  std::string("\xFF\xD8\xFF\xC0 cut short")}) {
+    EXPECT_FALSE(screen.DecodeTexture(file));
+  }
+}
+
+class SdlInputTest : public testing::Test {
+ protected:
+  using enum engine::InputEvent::Kind;
+
+  void Send(const SDL_Event& event) { input.Handle(event, {200, 100}); }
+  void Finger(Uint32 type, SDL_FingerID id) {
+    Send({.tfinger = {.type = type, .touchId = 9, .fingerId = id, .x = 0.5, .y = 0.25}});
+  }
+  void Window(Uint8 what) { Send({.window = {.type = SDL_WINDOWEVENT, .event = what}}); }
+
+  SdlInput input;
+};
+
+TEST_F(SdlInputTest, TheMouseTouchesOnlyWhileItsLeftButtonIsDown) {
+  Send({.motion = {.type = SDL_MOUSEMOTION, .x = 1, .y = 1}});
+  Send({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_RIGHT}});
+  Send({.button = {.type = SDL_MOUSEBUTTONDOWN, .button = SDL_BUTTON_LEFT, .x = 10, .y = 20}});
+  Send({.motion = {.type = SDL_MOUSEMOTION, .x = 30, .y = 40}});
+  Send({.button = {.type = SDL_MOUSEBUTTONUP, .button = SDL_BUTTON_LEFT, .x = 30, .y = 40}});
+  EXPECT_THAT(input.Take(),
+              ElementsAre(FieldsAre(Press, Vec2(10, 80), 0), FieldsAre(Move, Vec2(30, 60), 0),
+                          FieldsAre(Release, Vec2(30, 60), 0)));
+}
+
+TEST_F(SdlInputTest, AFingerKeepsItsNumberUntilItIsLifted) {
+  Finger(SDL_FINGERDOWN, 70);
+  Finger(SDL_FINGERDOWN, 71);
+  Finger(SDL_FINGERUP, 70);
+  Finger(SDL_FINGERMOTION, 71);
+  Finger(SDL_FINGERDOWN, 72);
+  const Vec2 at(100, 75);
+  EXPECT_THAT(input.Take(), ElementsAre(FieldsAre(Press, at, 0), FieldsAre(Press, at, 1),
+                                        FieldsAre(Release, at, 0), FieldsAre(Move, at, 1),
+                                        FieldsAre(Press, at, 0)));
+}
+
+TEST_F(SdlInputTest, TheBackgroundAndTheBackKeyAreEachReportedOnce) {
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(input.InBackground());
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Window(SDL_WINDOWEVENT_RESTORED);
+  for (const Uint8 repeat : {0, 1}) {
+    Send({.key = {.type = SDL_KEYDOWN, .repeat = repeat, .keysym = {.sym = SDLK_ESCAPE}}});
+  }
+  const auto is = [](auto kind) { return testing::Field(&engine::InputEvent::kind, kind); };
+  EXPECT_THAT(input.Take(), ElementsAre(is(Background), is(Foreground), is(BackKey)));
+}
+
+}  // namespace
+}  // namespace desktop
