@@ -12,7 +12,7 @@ namespace desktop {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-constexpr std::size_t kFileBytesPerPoll = 4 << 20;
+constexpr std::size_t kFileBytesPerPoll = 1 << 20;
 constexpr char kTooLarge[] = "The answer is too large";
 
 /// File names on a server may hold blanks, which an address may not.

@@ -100,7 +100,7 @@ TEST_F(CurlWebTest, OfflineNothingReachesAServerButFilesAreRead) {
   EXPECT_EQ(web.Reach(), engine::Reachability::Unreachable);
   EXPECT_TRUE(Fetch(server.Url("/any")).NetworkError());
   EXPECT_THAT(server.Requests(), testing::IsEmpty());
-  const std::string large(9 << 20, 'x');
+  const std::string large(3 << 20, 'x');
   EXPECT_TRUE(Fetch("file://" + folder.Write("large", large)).body == large);
 }
 

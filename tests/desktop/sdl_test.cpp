@@ -89,12 +89,13 @@ class SdlInputTest : public testing::Test {
  protected:
   using enum engine::InputEvent::Kind;
 
-  void Send(const SDL_Event& event) { input.Handle(event, {200, 100}); }
+  void Send(const SDL_Event& event) { input.Handle(event, screen.Size()); }
   void Finger(Uint32 type, SDL_FingerID id) {
     Send({.tfinger = {.type = type, .touchId = 9, .fingerId = id, .x = 0.5, .y = 0.25}});
   }
   void Window(Uint8 what) { Send({.window = {.type = SDL_WINDOWEVENT, .event = what}}); }
 
+  SdlScreen screen{SdlScreen::Kind::Offscreen, {200, 100}};
   SdlInput input;
 };
 
