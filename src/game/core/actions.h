@@ -1,0 +1,55 @@
+#pragma once
+
+#include <glm/fwd.hpp>
+#include <optional>
+
+#include "engine/ports/screen.h"
+#include "engine/ui/image.h"
+#include "game/core/engine.h"
+
+namespace TesselUtils {
+
+/// A texture made from an image file.
+struct FileTexture {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  bool decoded = false;  ///< When false the file was no image, and the texture is a blank 2 by 2.
+};
+
+/// Small animations that step one property evenly, frame by frame, and end exactly on the target.
+/// The caller runs each on a component of its choice. One whose subject is destroyed just ends.
+class Actions {
+ public:
+  static Task<> MoveOverSeconds(Ref<Object> objectToMove, Vec3 end, float seconds);
+  static Task<> MoveOverSecondsByUiRect(Ref<Object> objectToMove, Vec3 end, float seconds);
+  /// `speed` is in world units a second.
+  static Task<> MoveOverSpeed(Ref<Object> objectToMove, Vec3 end, float speed);
+  static Task<> ScaleOverSeconds(Ref<Object> objectToScale, Vec3 scaleTo, float seconds);
+  static Task<> RotateOverSeconds(Ref<Object> objectToRotate, float z, float seconds);
+  /// Space is flat, so only the turn about z is kept.
+  static Task<> RotateOverSeconds(Ref<Object> objectToRotate, const glm::quat& rotateTo,
+                                  float seconds);
+
+  /// The forms that take an object work on its sprite view.
+  static Task<> ChangeColorOverTime(Ref<Image> image, Color end, float duration);
+  static Task<> ChangeColorOverTime(Ref<Object> object, Color end, float duration);
+  static Task<> FadeOverTime(Ref<Image> image, float opacity, float duration);
+  static Task<> FadeOverTime(Ref<Object> image, float opacity, float duration);
+  static Task<> FadeOverTime(Ref<SpriteView> sprite, float opacity, float duration);
+
+  /// The wobble of a wrong answer, 0.6 s long. Its turns run on `host`.
+  static Task<> ActionWrong(Ref<Component> host, Ref<Object> obj);
+
+  /// None when there is no such file.
+  static std::optional<FileTexture> LoadPNG(const std::string& filePath);
+  static std::vector<Object*> ChildrenOfObject(const Object& obj) { return obj.Children(); }
+  static std::vector<Object*> GetChildrenOfObject(const Object& obj) { return obj.Children(); }
+  static void LoadScene(const std::string& nameOfScene) { RequestScene(nameOfScene); }
+  /// The world point at that share (0 to 1) of the screen's width and height.
+  static Vec2 getScreenSizeInPoints(float percentage);
+  static Vec2 ConvertV3ToV2(Vec3 position) { return {position.x, position.y}; }
+  /// True when the first collider found at `obj` is that of `colliderObject`.
+  static bool IsObjectInCollider(const Object& obj, const Object& colliderObject);
+};
+
+}  // namespace TesselUtils
