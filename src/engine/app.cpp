@@ -7,8 +7,17 @@
 #include "engine/assets/resources.h"
 #include "engine/async/scheduler.h"
 #include "engine/base/frame.h"
+#include "engine/base/log.h"
 #include "engine/ports/clock.h"
+#include "engine/ports/phone.h"
+#include "engine/ports/speaker.h"
+#include "engine/ports/web.h"
 #include "engine/scene/world.h"
+#include "engine/services/content_bundle.h"
+#include "engine/services/files.h"
+#include "engine/services/localisation.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/pointer.h"
@@ -19,6 +28,9 @@ namespace engine {
 struct App::Parts {
   Device& device;
   std::mt19937 chance;
+  Preferences preferences{device.dataFolder + "/preferences.json"};
+  Localisation localisation{preferences, device.phone};
+  BundleCache bundleCache{device.dataFolder + "/files"};
   Resources resources;
   World world;
   Scheduler scheduler;
@@ -47,6 +59,10 @@ App::App(Device& device, std::uint32_t seed) {
   parts_ = std::make_unique<Parts>(device, std::mt19937(seed));
   current = parts_.get();
   Resettable::ResetAll();
+  if (const std::error_code error = MakeFolder(PersistentDataFolder())) {
+    Log("Cannot make " + PersistentDataFolder() + ": " + error.message());
+  }
+  device.speaker.SetSuspended(false);
   parts_->resources.Mount(std::make_shared<FolderSource>(device.shippedFolder));
 }
 
@@ -55,6 +71,7 @@ App::~App() {
   parts_->scheduler.Clear();
   parts_->tweener.Clear();
   Resettable::ResetAll();
+  parts_->preferences.Flush();
   parts_.reset();
   current = nullptr;
 }
@@ -72,6 +89,7 @@ void App::TakeInput() {
     using enum InputEvent::Kind;
     if (event.kind != (app.inBackground ? Foreground : Background)) continue;
     app.inBackground = !app.inBackground;
+    app.device.speaker.SetSuspended(app.inBackground);
     app.world.CallBackground(app.inBackground);
   }
 }
@@ -85,8 +103,11 @@ void App::Frame() {
     app.playTime += app.frameTime;
     ++app.frameNumber;
   }
+  app.device.speaker.Poll();
+  app.device.web.Poll();
+  Guard(nullptr, [&] { app.device.phone.Poll(); });
   TakeInput();
-  if (app.inBackground) return;
+  if (app.inBackground) return app.preferences.Flush();
 
   app.pointer.EndFrame();
   app.world.CallFirstFrames();
@@ -101,6 +122,7 @@ void App::Frame() {
   app.device.screen.Present(app.painter.Frame());
   app.world.DestroyRequested();
   if (app.world.SwitchScene()) app.resources.ReleaseTextures();
+  app.preferences.Flush();
 }
 
 bool App::InBackground() const { return parts_->inBackground; }
@@ -113,6 +135,16 @@ World& TheWorld() { return current->world; }
 Scheduler& TheScheduler() { return current->scheduler; }
 Tweener& TheTweener() { return current->tweener; }
 Pointer& ThePointer() { return current->pointer; }
+
+Preferences& ThePreferences() { return current->preferences; }
+Localisation& TheLocalisation() { return current->localisation; }
+BundleCache& TheBundleCache() { return current->bundleCache; }
+Phone& ThePhone() { return current->device.phone; }
+Speaker& TheSpeaker() { return current->device.speaker; }
+Web& TheWeb() { return current->device.web; }
+const BuildSettings& TheBuildSettings() { return current->device.build; }
+std::string PersistentDataFolder() { return current->device.dataFolder + "/files"; }
+std::string ShippedFolder() { return current->device.shippedFolder; }
 
 float FrameTime() { return current->frameTime; }
 double PlayTime() { return current->playTime; }

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/file_source.h"
+
 struct zip;
 
 namespace engine {
 
 /// A zip of scenes and assets. It is never unpacked: files are read straight out of it.
-class ContentBundle {
+class ContentBundle : public FileSource {
  public:
   /// Both give none, and a line in the log, unless the zip is a sound bundle: at least one scene,
   /// no path that leads outside, sizes within bounds and every file true to its checksum.
@@ -24,9 +26,9 @@ class ContentBundle {
   /// "scenes/MainMenu.yaml" and the like, in the order of the zip.
   const std::vector<std::string>& ScenePaths() const { return scenePaths_; }
 
-  std::optional<std::string> Read(const std::string& path) const;
-  bool Has(const std::string& path) const { return entries_.contains(path); }
-  std::vector<std::string> List() const;
+  std::optional<std::string> Read(const std::string& path) const override;
+  bool Has(const std::string& path) const override { return entries_.contains(path); }
+  std::vector<std::string> List() const override;
 
  private:
   friend class BundleCache;

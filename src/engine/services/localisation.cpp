@@ -113,6 +113,7 @@ void Localisation::SetCurrentLanguage(std::string_view name) {
   preferences_.SetText(kPreferenceKey, std::string(language->name));
   if (language == current_) return;
   current_ = language;
+  LanguageChanged();
 }
 
 }  // namespace engine

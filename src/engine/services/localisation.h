@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/event.h"
+
 namespace engine {
 
 class Phone;
@@ -30,6 +32,8 @@ class Localisation {
   std::string CurrentLanguageCode() const { return std::string(current_->code); }
   /// A name that `HasLanguage` denies changes nothing.
   void SetCurrentLanguage(std::string_view name);
+
+  Event<> LanguageChanged;
 
  private:
   Preferences& preferences_;

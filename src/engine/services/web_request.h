@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/async/task.h"
+#include "engine/ports/web.h"
+#include "engine/services/content_bundle.h"
+
+namespace engine {
+
+class Texture;
+
+/// A finished GET, of a server or of a "file://" address:
+/// `const WebRequest request = co_await WebRequest::Get(url);`
+/// A routine that is stopped meanwhile abandons its request.
+class WebRequest {
+ public:
+  static Task<WebRequest> Get(std::string url);
+  /// Replaces the file whole, and only with a good answer.
+  static Task<WebRequest> GetIntoFile(std::string url, std::string path);
+  static Task<WebRequest> GetIntoTexture(std::string url);
+
+  const std::string& Url() const { return url_; }
+  /// No whole answer came, or it could not be written or decoded.
+  bool NetworkError() const { return answer_->NetworkError() || !localError_.empty(); }
+  bool HttpError() const { return answer_->HttpError(); }
+  /// Empty when neither of the two is true.
+  const std::string& Error() const { return localError_.empty() ? answer_->error : localError_; }
+  /// The body, also that of an HTTP error.
+  const std::string& Text() const { return answer_->body; }
+  /// None unless `GetIntoTexture` succeeded.
+  const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
+
+ private:
+  explicit WebRequest(std::string url);
+
+  std::string url_;
+  std::shared_ptr<const WebAnswer> answer_;
+  std::string localError_;
+  std::shared_ptr<Texture> texture_;
+};
+
+/// Gets a content bundle from the cache, and asks the server only when the cache has no sound one.
+class BundleRequest {
+ public:
+  BundleRequest(const std::string& url, std::string name, BundleCache::Key key);
+
+  bool Cached() const { return !answer_; }
+  bool Done() const { return Cached() || answer_->done; }
+  float Progress() const { return Cached() ? 1 : answer_->progress; }
+  /// Once done: the bundle, which is now cached, or none with a line in the log.
+  std::shared_ptr<ContentBundle> Finish();
+
+ private:
+  std::string name_;
+  BundleCache::Key key_;
+  std::shared_ptr<ContentBundle> cached_;
+  std::shared_ptr<const WebAnswer> answer_;
+};
+
+}  // namespace engine
