@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/fields.h"
+
+namespace engine {
+class ContentBundle;
+}
+
+/// The shipped resource that names the game's content bundle:
+/// `engine::Load<BundlesController>("BundlesController")`.
+struct BundlesController {
+  static engine::Asset<BundlesController> Read(const std::string& path);
+
+  bool scenesAsSeperateBundles = true;
+  std::string productName;
+};
+
+namespace TesselUtils {
+
+/// Downloads and caches content bundles, and holds one at a time, whose scenes and assets are then
+/// found like the app's own. The component's start fixes the server's folder and the cache.
+class ContentBundleManager : public engine::Component {
+ public:
+  using Bundle = std::shared_ptr<engine::ContentBundle>;
+
+  void Describe(engine::Fields& fields) override;
+
+  /// `onCompleteLoad` learns whether the bundle was there without a download; then no progress is
+  /// shown. Nothing retries after a failure.
+  static engine::Task<> DownloadBundle(std::string name, engine::CallbackOf<float> showProgress,
+                                       engine::CallbackOf<Bundle, bool> onCompleteLoad,
+                                       engine::Callback OnLoadFailed);
+  /// Whether the cache holds a sound copy.
+  static bool IsBundleDownloaded(const std::string& name);
+  /// Loads a bundle that came with the app.
+  static engine::Task<> LoadLocalBundle(std::string name, engine::CallbackOf<Bundle> onCompleteLoad,
+                                        engine::Callback OnLoadFailed);
+  void AddCacheAtPath(const std::string& path);
+
+  static inline engine::Static<Bundle> activeBundle;
+
+  // In place of the real ones, in a developer's preview.
+  std::string testPlatform = "ios";
+  std::string testBuildNumber = "820";
+
+ protected:
+  void OnStart() override;
+
+ private:
+  static bool IsHeld(const std::string& name);
+  /// Unloads the bundle held so far, with its assets.
+  static void Hold(Bundle bundle);
+
+  /// The folder of this build's bundles. Until the component starts, the bare content address
+  /// serves.
+  static inline engine::Static<std::optional<std::string>> url;
+};
+
+}  // namespace TesselUtils
