@@ -79,6 +79,7 @@ class Copier final : Fields {
   void Value(Vec3& value) override { Pass(value); }
   void Value(Color& value) override { Pass(value); }
   void Resource(Asset<void>& asset, Loader) override { Pass(asset); }
+  void ParsedValue(Asset<void>& value, const Parser&) override { Pass(value); }
   void Reference(Ref<Entity>& target, const std::type_info&, Pick) override {
     Pass(target);
     PointIntoCopy(target);

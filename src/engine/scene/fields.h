@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Data;
+
 /// Says what is wrong with a name, or nothing. Asked once all fields of a file are set.
 using NameCheck = std::function<std::string(const std::string& name)>;
 
@@ -37,6 +39,17 @@ class Fields {
     check_ = std::move(check);
     (*this)(name, value);
     check_ = nullptr;
+    return *this;
+  }
+
+  /// For a field with a form of its own: `parse` makes a `T` from its data, and copies share that.
+  template <class T, class Parse>
+  Fields& Parsed(const char* name, Asset<T>& value, Parse parse) {
+    if (!Enter(name)) return *this;
+    Asset<void> erased = value;
+    ParsedValue(erased, [&](const Data& data) { return std::make_shared<T>(parse(data)); });
+    value = std::static_pointer_cast<const T>(erased);
+    Leave();
     return *this;
   }
 
@@ -108,6 +121,7 @@ class Fields {
  protected:
   using Pick = Entity* (*)(Object&);
   using Loader = Asset<void> (*)(const std::string&);
+  using Parser = std::function<Asset<void>(const Data&)>;
 
   Fields() = default;
   /// False to pass the field over.
@@ -120,6 +134,7 @@ class Fields {
   virtual void Choice(int& index, std::string_view /*names*/) { Value(index); }
   virtual void Reference(Ref<Entity>&, const std::type_info&, Pick) {}
   virtual void Resource(Asset<void>&, Loader) {}
+  virtual void ParsedValue(Asset<void>&, const Parser&) {}
   virtual void Calls(std::vector<SceneCall>&) {}
 
   NameCheck check_;

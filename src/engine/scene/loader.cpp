@@ -163,6 +163,7 @@ class FieldReader final : public Fields {
       Here().Fail(failure.what());
     }
   }
+  void ParsedValue(Asset<void>& value, const Parser& parse) override { value = parse(Here()); }
   void Calls(std::vector<SceneCall>& calls) override {
     for (const Data& call : Here().Items()) calls.push_back(ReadCall(Owner(), call));
   }
