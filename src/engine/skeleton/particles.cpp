@@ -33,14 +33,15 @@ void Particles::Play() {
   if (sprites.empty()) {
     sprites = {Load<Sprite>("shared/sparks/star"), Load<Sprite>("shared/sparks/sparkle")};
   }
-  for (int i = 0; i < count; ++i) Emit();
+  // Each has a sector of its own, or a burst comes out lopsided.
+  for (int i = 0; i < count; ++i) Emit((i + RandomFloat(0, 1)) / count);
   streaming_ = rate > 0;
   streamed_ = 0;
 }
 
-void Particles::Emit() {
+void Particles::Emit(float across) {
   const Sprite& sprite = *RandomItem(sprites);
-  const float heading = glm::radians(direction + Around(spread));
+  const float heading = glm::radians(direction + (across - 0.5f) * spread);
   particles_.push_back({.sprite = &sprite,
                         .color = colors.empty() ? kWhite : RandomItem(colors),
                         .position = {Around(area.x), Around(area.y)},
@@ -62,7 +63,7 @@ void Particles::OnDisable() {
 
 void Particles::OnAnimate(float seconds) {
   if (streaming_) {
-    for (owed_ += rate * seconds; owed_ >= 1; --owed_) Emit();
+    for (owed_ += rate * seconds; owed_ >= 1; --owed_) Emit(RandomFloat(0, 1));
     streamed_ += seconds;
     streaming_ = duration <= 0 || streamed_ < duration;
   }

@@ -22,7 +22,7 @@ class Particles : public Graphic {
 
   /// When empty, the star and the sparkle of the shared sparks.
   std::vector<Asset<Sprite>> sprites;
-  std::vector<Color> colors{{1, 0.8f, 0.2f, 1}, kWhite, {1, 0.55f, 0.7f, 1}, {0.45f, 0.82f, 1, 1}};
+  std::vector<Color> colors{{1, 0.8f, 0.2f, 1}, kWhite, {1, 0.55f, 0.7f, 1}, {1, 0.6f, 0.2f, 1}};
   bool playOnEnable = false;
   int count = 14;      ///< Of the burst.
   float rate = 0;      ///< Of the stream, a second.
@@ -30,7 +30,7 @@ class Particles : public Graphic {
   Vec2 area{0};        ///< The size of the box they start in.
   float direction = 90;
   float spread = 360;
-  Vec2 speed{380, 820};
+  Vec2 speed{420, 980};
   float gravity = 700;
   float drag = 2.5f;
   Vec2 size{40, 84};
@@ -56,7 +56,8 @@ class Particles : public Graphic {
     float age = 0;
   };
 
-  void Emit();
+  /// `across` is its place in the spread, from 0 to 1.
+  void Emit(float across);
 
   std::vector<Particle> particles_;
   bool streaming_ = false;
