@@ -1,0 +1,118 @@
+#include "autoplay/lazy_screen.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "autoplay/stopwatch.h"
+
+namespace autoplay {
+
+using engine::Texture;
+using engine::Vec2;
+
+namespace {
+
+/// None unless the file begins and ends as a PNG does.
+std::optional<Vec2> SizeOfWholePng(std::string_view file) {
+  constexpr std::size_t kWidthOffset = 16;
+  constexpr std::size_t kHeightOffset = 20;
+  if (file.size() < kHeightOffset + 4 || !file.starts_with("\x89PNG") ||
+      !file.ends_with("IEND\xAE\x42\x60\x82")) {
+    return std::nullopt;
+  }
+  const auto number = [file](std::size_t at) {
+    std::uint32_t value = 0;
+    for (const char byte : file.substr(at, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
+    return value;
+  };
+  return Vec2(number(kWidthOffset), number(kHeightOffset));
+}
+
+}  // namespace
+
+/// A texture of the real screen, made at its first use.
+class LazyScreen::Image {
+ public:
+  using Make = std::function<std::shared_ptr<Texture>()>;
+
+  explicit Image(Make make) : make_(std::move(make)) {}
+
+  const Texture* Get() {
+    if (make_) texture_ = std::exchange(make_, nullptr)();
+    return texture_.get();
+  }
+
+ private:
+  Make make_;
+  std::shared_ptr<Texture> texture_;
+};
+
+/// What the app holds in place of a texture.
+class LazyScreen::Handle : public Texture {
+ public:
+  Handle(std::shared_ptr<Image> image, Vec2 size, std::size_t& totalBytes)
+      : image(std::move(image)), size_(size), totalBytes_(totalBytes) {
+    totalBytes_ += Bytes();
+  }
+  ~Handle() override { totalBytes_ -= Bytes(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  Vec2 Size() const override { return size_; }
+
+  const std::shared_ptr<Image> image;
+
+ private:
+  std::size_t Bytes() const { return static_cast<std::size_t>(4.0 * size_.x * size_.y); }
+
+  Vec2 size_;
+  std::size_t& totalBytes_;
+};
+
+std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
+  const Stopwatch stopwatch(decodingSeconds);
+  auto image = std::make_shared<Image>(
+      [this, bytes = std::string(file)] { return real_.DecodeTexture(bytes); });
+  std::optional<Vec2> size = SizeOfWholePng(file);
+  if (eager || !size) {
+    if (!image->Get()) return nullptr;
+    size = image->Get()->Size();
+  }
+  return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
+}
+
+std::shared_ptr<Texture> LazyScreen::MakeTexture(const engine::Bitmap& bitmap) {
+  const Stopwatch stopwatch(decodingSeconds);
+  if (bitmap.pixels.empty()) return nullptr;
+  auto image = std::make_shared<Image>([this, bitmap] { return real_.MakeTexture(bitmap); });
+  if (eager && !image->Get()) return nullptr;
+  return std::make_shared<Handle>(std::move(image), Vec2(bitmap.width, bitmap.height),
+                                  textureBytes_);
+}
+
+LazyScreen::Snapshot LazyScreen::Snap() const {
+  if (!frame_) return {};
+  Snapshot snapshot{*frame_};
+  for (const auto& batch : frame_->batches) {
+    const auto* handle = static_cast<const Handle*>(batch.texture);
+    snapshot.images.push_back(handle ? handle->image : nullptr);
+  }
+  return snapshot;
+}
+
+void LazyScreen::Save(Snapshot snapshot, const std::string& pngPath) {
+  saved_ = std::move(snapshot.list);
+  for (std::size_t i = 0; i < saved_.batches.size(); ++i) {
+    const auto& image = snapshot.images[i];
+    saved_.batches[i].texture = image ? image->Get() : nullptr;
+    if (image && !image->Get()) throw std::runtime_error("a damaged picture is in " + pngPath);
+  }
+  std::filesystem::create_directories(std::filesystem::absolute(pngPath).parent_path());
+  real_.Present(saved_);
+  if (!real_.SavePicture(pngPath)) throw std::runtime_error("cannot write " + pngPath);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,24 @@
+#include "autoplay/patient_web.h"
+
+#include <chrono>
+#include <thread>
+
+namespace autoplay {
+
+std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url) {
+  auto answer = real_.Get(url);
+  if (!url.starts_with("file:")) open_.push_back(answer);
+  return answer;
+}
+
+void PatientWeb::Poll() {
+  constexpr std::chrono::duration<double> kNap(0.001);
+  for (double waited = 0;; waited += kNap.count()) {
+    real_.Poll();
+    std::erase_if(open_, [](const auto& each) { return each.expired() || each.lock()->done; });
+    if (open_.empty() || waited >= frameSeconds_) return;
+    std::this_thread::sleep_for(kNap);
+  }
+}
+
+}  // namespace autoplay

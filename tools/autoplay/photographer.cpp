@@ -1,0 +1,58 @@
+#include "autoplay/photographer.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "autoplay/sight.h"
+
+namespace autoplay {
+namespace {
+
+constexpr double kFilmSeconds = 0.2;
+/// How far the celebration has come, between the last move and the fade, in the last picture.
+constexpr double kHeightOfCelebration = 0.65;
+
+}  // namespace
+
+void Photographer::OnFrame() {
+  const double now = tablet_.Now();
+  if (settings_.everySeconds > 0 && now - tablet_.visit.began >= nextTimed_) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%06.2f", nextTimed_);
+    if (!FadedOut()) Shoot(NameOf(tablet_.visit, seconds));
+    nextTimed_ += settings_.everySeconds;
+  }
+  const bool due = film_.empty() || now - film_.rbegin()->first >= kFilmSeconds;
+  if (settings_.ofEachScene && due && !Fading()) film_[now] = tablet_.screen.Snap();
+}
+
+void Photographer::OnLeave(const Visit& visit) {
+  nextTimed_ = 0;
+  const auto film = std::exchange(film_, {});
+  // The menu that a run ends in would take the names of the one that it began in.
+  if (film.empty() || (visit.scene == kMenu && visit.moves == 0)) return;
+
+  const auto save = [&](double time, const char* moment) {
+    const auto after = film.upper_bound(time);
+    Save((after == film.begin() ? after : std::prev(after))->second, NameOf(visit, moment));
+  };
+  const double first = film.begin()->first;
+  const double last = film.rbegin()->first;
+  const bool played = visit.moves > 0;
+  const double start = played ? visit.firstMove : glm::mix(first, last, 0.15);
+  const double finish = played ? visit.lastMove : last;
+  save(start, "start");
+  save((start + finish) / 2, "middle");
+  save(glm::mix(finish, last, kHeightOfCelebration), "end");
+}
+
+std::string Photographer::NameOf(const Visit& visit, const std::string& moment) const {
+  return (tablet_.pack.empty() ? "" : tablet_.pack + "-") + visit.scene + "-" + moment;
+}
+
+void Photographer::Save(LazyScreen::Snapshot snapshot, const std::string& name) {
+  const std::string file = name.ends_with(".png") ? name : name + ".png";
+  tablet_.screen.Save(std::move(snapshot), std::filesystem::path(settings_.folder) / file);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,80 @@
+#include "autoplay/tablet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "autoplay/sight.h"
+#include "autoplay/stopwatch.h"
+#include "engine/scene/world.h"
+
+namespace autoplay {
+
+Tablet::Tablet(const Settings& settings)
+    : journal(settings.verbose),
+      frameSeconds_(1.0 / settings.fps),
+      machine(desktop::Machine::Kind::Headless, settings.device, clock_, input),
+      screen(machine.screen),
+      speaker(machine.speaker),
+      web_(machine.web, frameSeconds_),
+      device_{screen,
+              input,
+              clock_,
+              machine.typesetter,
+              speaker,
+              web_,
+              machine.phone,
+              machine.device.build,
+              machine.device.shippedFolder,
+              machine.device.dataFolder},
+      nextSeed_(settings.seed) {}
+
+void Tablet::Launch() {
+  if (app_) EndVisit();
+  screen.Forget();
+  app_.reset();
+  input.Take();
+  journal.Note("starts the app");
+  app_.emplace(device_, nextSeed_++);
+  if (!app_->Start(kIntro)) throw Failure("the app does not start");
+  BeginVisit();
+  Step();
+}
+
+void Tablet::Step() {
+  clock_.Advance(frameSeconds_);
+  speaker.Advance(frameSeconds_);
+  journal.SetFrame(++frames_);
+  if (HasQuit()) return;
+
+  frameCost_ = screen.decodingSeconds = speaker.mixingSeconds = 0;
+  {
+    const Stopwatch stopwatch(frameCost_);
+    app_->Frame();
+  }
+  frameWork_ = frameCost_ - screen.decodingSeconds - speaker.mixingSeconds;
+  if (journal.Errors() > 0) throw Failure("an error was logged");
+  if (app_->InBackground()) return;
+
+  for (Watcher* watcher : watchers) watcher->OnFrame();
+  if (engine::TheWorld().SceneCount() != sceneCount_) {
+    EndVisit();
+    BeginVisit();
+  }
+}
+
+void Tablet::Wait(double seconds) {
+  for (auto left = std::max(1L, std::lround(seconds / frameSeconds_)); left > 0; --left) Step();
+}
+
+void Tablet::BeginVisit() {
+  ++visitCount_;
+  sceneCount_ = engine::TheWorld().SceneCount();
+  visit = {.scene = engine::ActiveSceneName(), .began = Now()};
+  journal.Note("is in " + visit.scene);
+}
+
+void Tablet::EndVisit() {
+  for (Watcher* watcher : watchers) watcher->OnLeave(visit);
+}
+
+}  // namespace autoplay
