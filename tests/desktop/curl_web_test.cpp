@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "helpers/loopback_server.h"
-#include "helpers/scratch.h"
+#include "support/loopback_server.h"
+#include "support/scratch.h"
 
 namespace desktop {
 namespace {
@@ -30,8 +30,8 @@ class CurlWebTest : public testing::Test {
     return *answer;
   }
 
-  test::ScratchFolder folder;
-  test::LoopbackServer server;
+  support::ScratchFolder folder;
+  support::LoopbackServer server;
   engine::SimulatedClock clock;
   CurlWeb web{clock};
 };

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "helpers/scratch.h"
-
 namespace desktop {
 namespace {
 

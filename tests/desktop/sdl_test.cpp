@@ -4,7 +4,7 @@
 #include "desktop/sdl_input.h"
 #include "desktop/sdl_screen.h"
 #include "engine/services/files.h"
-#include "helpers/scratch.h"
+#include "support/scratch.h"
 
 namespace desktop {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(SdlScreenTest, EachBatchHasItsOwnClipAndTheSavedPictureShowsIt) {
   ExpectPixel(49, 20, {0, 0, 255});
   ExpectPixel(150, 110, {128, 128, 255});
 
-  const test::ScratchFolder folder;
+  const support::ScratchFolder folder;
   ASSERT_TRUE(screen.SavePicture(folder / "frame.png"));
   EXPECT_FALSE(screen.SavePicture(folder / "nowhere/frame.png"));
   const auto saved = screen.DecodeTexture(engine::ReadFile(folder / "frame.png").value());

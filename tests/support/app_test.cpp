@@ -1,7 +1,9 @@
 #include "support/app_test.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "desktop/build_settings.h"
 #include "desktop/curl_web.h"
@@ -109,6 +111,15 @@ bool AppTest::RunUntil(const std::function<bool()>& condition, float atMostSecon
   return condition();
 }
 
+bool AppTest::RunUntilServed(const std::function<bool()>& condition) {
+  // The limit only keeps a broken test from hanging.
+  for (int frames = 0; frames < 60'000 && !condition(); ++frames) {
+    app->Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
 void AppTest::Press(Vec2 place, int finger) {
   input.Push({InputEvent::Kind::Press, WorldToScreen(place), finger});
   Frames();
@@ -147,6 +158,9 @@ Object& AppTest::Named(std::string_view name) {
   if (Object* found = FindObject(name)) return *found;
   throw std::logic_error("the scene has no active object " + std::string(name));
 }
+
+desktop::CurlWeb& AppTest::Network() { return ports_->web; }
+desktop::OpenAlSpeaker& AppTest::Mixer() { return ports_->speaker; }
 
 int AppTest::TimesLogged(std::string_view part) const {
   return static_cast<int>(std::ranges::count_if(

@@ -13,6 +13,11 @@
 #include "engine/ports/screen.h"
 #include "engine/scene/object.h"
 
+namespace desktop {
+class CurlWeb;
+class OpenAlSpeaker;
+}  // namespace desktop
+
 namespace support {
 
 /// The build folder that holds share/, baked/ and site/.
@@ -50,6 +55,8 @@ class AppTest : public testing::Test {
   void Run(float seconds);
   /// False when it has not come about in time.
   bool RunUntil(const std::function<bool()>& condition, float atMostSeconds = 10);
+  /// Plays frames in which no time passes, for what waits on a real server.
+  bool RunUntilServed(const std::function<bool()>& condition);
 
   /// Each plays a frame. Places are in the world.
   void Press(engine::Vec2 place, int finger = 0);
@@ -68,6 +75,8 @@ class AppTest : public testing::Test {
     throw std::logic_error("the scene has no " + engine::TypeName(typeid(T)));
   }
   int TimesLogged(std::string_view part) const;
+  desktop::CurlWeb& Network();
+  desktop::OpenAlSpeaker& Mixer();
   std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
   float frameSeconds = 1.0f / 60;

@@ -1,4 +1,4 @@
-#include "helpers/loopback_server.h"
+#include "support/loopback_server.h"
 
 #include <httplib.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace test {
+namespace support {
 
 struct LoopbackServer::State {
   void Answer(const httplib::Request& request, httplib::Response& response) {
@@ -94,4 +94,4 @@ std::vector<std::string> LoopbackServer::Requests() const {
   return state_->requests;
 }
 
-}  // namespace test
+}  // namespace support

@@ -1,4 +1,4 @@
-#include "helpers/scratch.h"
+#include "support/scratch.h"
 
 #include <zip.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/services/files.h"
 
-namespace test {
+namespace support {
 
 ScratchFolder::ScratchFolder() : path_(std::filesystem::temp_directory_path() / "lumo-XXXXXX") {
   if (!mkdtemp(path_.data())) throw std::runtime_error("cannot make " + path_);
@@ -37,4 +37,4 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files)
   return engine::ReadFile(path).value();
 }
 
-}  // namespace test
+}  // namespace support

@@ -4,9 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/log.h"
-
-namespace test {
+namespace support {
 
 /// A fresh folder that is deleted with all it holds.
 class ScratchFolder {
@@ -25,13 +23,7 @@ class ScratchFolder {
   std::string path_;
 };
 
-/// Collects the log for as long as it lives.
-struct LogLines {
-  std::vector<std::string> lines;
-  engine::LogCapture capture{[this](auto, std::string_view line) { lines.emplace_back(line); }};
-};
-
 /// The bytes of a zip of these paths and contents, stored without compression.
 std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files);
 
-}  // namespace test
+}  // namespace support

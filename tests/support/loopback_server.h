@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace support {
 
 /// A real HTTP server on this machine. A path that it was not told of gets 404 and "Not Found".
 class LoopbackServer {
@@ -33,4 +33,4 @@ class LoopbackServer {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace test
+}  // namespace support

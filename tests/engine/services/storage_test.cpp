@@ -1,0 +1,122 @@
+#include <filesystem>
+
+#include "engine/services/content_bundle.h"
+#include "engine/services/files.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
+#include "support/app_test.h"
+#include "support/scratch.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using support::ZipOf;
+using testing::ElementsAre;
+
+class StorageTest : public support::AppTest {
+ protected:
+  static std::shared_ptr<ContentBundle> BundleOf(const std::string& zip) {
+    return ContentBundle::FromBytes("toys", std::make_shared<const std::string>(zip));
+  }
+
+  support::ScratchFolder folder;
+};
+
+TEST_F(StorageTest, PreferencesAreOneFlatObjectThatKeepsWhatItFound) {
+  const auto path =
+      folder.Write("p.json", R"({"half": 0.5, "huge": 4294967297, "n": -3, "old": ""})");
+  Preferences preferences(path);
+  EXPECT_EQ(preferences.GetInt("n"), -3);
+  EXPECT_EQ(preferences.GetText("n", "fallback"), "fallback");
+  EXPECT_EQ(preferences.GetInt("huge", 7), 7);
+  preferences.SetText("text", "\"é\"\xFF");
+  preferences.Delete("old");
+  preferences.Flush();
+  EXPECT_EQ(ReadFile(path),
+            "{\n  \"half\": 0.5,\n  \"huge\": 4294967297.0,\n  \"n\": -3,\n"
+            "  \"text\": \"\\\"é\\\"\uFFFD\"\n}\n");
+}
+
+TEST_F(StorageTest, EachUnreadablePreferencesFileIsSetAside) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"last_pack\": 3", ".unreadable"},
+      {"", ".unreadable-2"},
+      {std::string(100'000, '[') + std::string(100'000, ']'), ".unreadable-3"}};
+  for (const auto& [text, aside] : cases) {
+    const std::string path = folder.Write("p.json", text);
+    EXPECT_FALSE(Preferences(path).Has("last_pack"));
+    EXPECT_TRUE(ReadFile(path + aside) == text) << aside;
+  }
+}
+
+TEST_F(StorageTest, APreferenceThatCannotBeWrittenIsReportedOnceAndWrittenLater) {
+  const std::string path = device.dataFolder + "/preferences.json";
+  ThePreferences().SetInt("pack", 1);
+  Frames();
+  fs::create_directory(path + ".part");
+  ThePreferences().SetInt("pack", 2);
+  Frames(30);
+  EXPECT_EQ(TimesLogged("Cannot save"), 1);
+  EXPECT_EQ(Preferences(path).GetInt("pack"), 1);
+  fs::remove(path + ".part");
+  Frames();
+  EXPECT_EQ(Preferences(path).GetInt("pack"), 2);
+}
+
+TEST_F(StorageTest, PreferencesAreWrittenOnTheWayToTheBackgroundAndAtTheEnd) {
+  ThePreferences().SetInt("pack", 1);
+  Send(InputEvent::Kind::Background);
+  EXPECT_EQ(Preferences(device.dataFolder + "/preferences.json").GetInt("pack"), 1);
+  ThePreferences().SetInt("pack", 2);
+  Restart();
+  EXPECT_EQ(ThePreferences().GetInt("pack"), 2);
+}
+
+TEST_F(StorageTest, ABundleOffersItsFilesAndNamesItsScenes) {
+  const auto bundle =
+      BundleOf(ZipOf({{"scenes/B.yaml", "b"}, {"a/empty.txt", ""}, {"scenes/A.yaml", "a"}}));
+  ASSERT_TRUE(bundle);
+  EXPECT_THAT(bundle->ScenePaths(), ElementsAre("scenes/B.yaml", "scenes/A.yaml"));
+  EXPECT_EQ(bundle->Read("scenes/A.yaml"), "a");
+  EXPECT_EQ(bundle->Read("a/empty.txt"), "");
+  EXPECT_EQ(bundle->Read("a/../scenes/A.yaml"), std::nullopt);
+}
+
+TEST_F(StorageTest, WhatIsNotASoundBundleIsRefused) {
+  const auto with = [](const std::string& path) {
+    return ZipOf({{"scenes/A.yaml", "children: []"}, {path, "payload"}});
+  };
+  const std::string good = with("file");
+  std::string flipped = good, boastful = good;
+  flipped[good.find("payload")] ^= 1;
+  boastful.replace(good.rfind("PK\1\2") + 24, 4, "\xFF\xFF\xFF\x7F");  // The unpacked size.
+  int number = 0;
+  for (const std::string& zip :
+       {std::string(), std::string("<html>"), good.substr(0, good.size() - 1), flipped, boastful,
+        with("../up"), with("a/../../up"), with("/root"), with("..\\up"),
+        ZipOf({{"no", "scene"}})}) {
+    EXPECT_FALSE(BundleOf(zip)) << "case " << number++;
+  }
+  EXPECT_TRUE(BundleOf(good));
+}
+
+TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
+  const BundleCache cache(folder / "cache");
+  const std::string zip = ZipOf({{"scenes/A.yaml", "a"}});
+  const std::string neighbour = folder.Write("cache/shelf/badge.png", "badge");
+  const auto stray = BundleOf(zip), kept = BundleOf(zip);
+  cache.Store({"../outside"}, *stray);
+  cache.Store({"toys"}, *kept);
+  EXPECT_FALSE(fs::exists(folder / "outside"));
+  EXPECT_TRUE(cache.Open({"toys"}, "toys"));
+
+  cache.Clear();
+  EXPECT_FALSE(fs::exists(folder / "cache/toys"));
+  EXPECT_TRUE(fs::exists(neighbour));
+  EXPECT_EQ(stray->Read("scenes/A.yaml"), "a");
+  EXPECT_EQ(kept->Read("scenes/A.yaml"), "a");
+}
+
+}  // namespace
+}  // namespace engine
