@@ -14,11 +14,12 @@ class AudioSourceTest : public support::AppTest {
         "playOnEnable: true}}}");
   }
 
-  /// Whether anything comes out of the speaker in the next half second.
+  /// Whether anything comes out of the speaker once what was sounding has had time to die away.
   bool Heard() {
-    Run(0.1f);
     bool heard = false;
     Mixer().onMixed = [&](auto samples) { heard |= std::ranges::max(samples) > 50; };
+    Run(0.1f);
+    heard = false;
     Run(0.5f);
     Mixer().onMixed = nullptr;
     return heard;
