@@ -8,6 +8,7 @@
 #include "engine/services/services.h"
 #include "engine/services/web_request.h"
 #include "game/core/native_bindings.h"
+#include "game/core/screen_utils.h"
 
 engine::Asset<BundlesController> BundlesController::Read(const std::string& path) {
   const engine::Data data = engine::Data::Load(path);
@@ -64,7 +65,7 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
   engine::BundleRequest request(address, name, CacheKey(name));
   // A cached bundle is done at once, so it needs no network and shows no progress.
   while (!request.Done()) {
-    if (engine::TheWeb().Reach() == engine::Reachability::Unreachable) co_return OnLoadFailed();
+    if (!InternetManager::IsInternetWorking()) co_return OnLoadFailed();
     Log("Progres: " + engine::ToText(request.Progress()));
     showProgress(request.Progress());
     co_await engine::NextFrame();

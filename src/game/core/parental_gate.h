@@ -1,0 +1,88 @@
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <optional>
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/image.h"
+#include "game/core/engine.h"
+
+namespace TesselUtils {
+
+/// Keeps the child out of the grown-ups' pages by asking for a year of birth.
+class ParentalGate : public Component {
+ public:
+  using _CalbackOnSuccess = Callback;
+  using _CalbackOnFailure = Callback;
+
+  /// The gate that started last.
+  static inline Static<Ref<ParentalGate>> _instance;
+
+  static std::optional<std::string> FirstLetterToUpper(std::optional<std::string> str);
+  /// Whole years of 365 days since the Unix epoch.
+  static int ConvertedYear(std::time_t dateTime);
+  /// In local time.
+  static std::tm UnixTimeStampToDateTime(double unixTimeStamp);
+
+  void Describe(Fields& fields) override;
+
+  /// An opening ends with one of the two: success as the gate begins to hide, or failure, which may
+  /// be empty, when it has gone.
+  void ShowParentalGate(_CalbackOnSuccess calbackOnSuccess,
+                        _CalbackOnFailure onFailureCallback = nullptr);
+  void HideParentalGate();
+  /// True until it has faded out.
+  bool IsPopupShown() const { return isPopupShown; }
+  bool IsShown() const { return isPopupShown; }
+
+  void OnNumberPressed(int number);
+  void OnClearButtonPressed();
+  void OnAllClearButtonPressed();
+  void OnCloseButtonPressed();
+  void OnLocalize();
+
+  /// Left to right. A cell's first child shows its digit.
+  std::vector<Ref<Object>> listOfCells;
+  Ref<Object> exitDarkLayer;
+  /// The panel that slides.
+  Ref<Object> Shelf;
+  Asset<AudioClip> wrongSound;
+  Asset<AudioClip> rightSound;
+  Asset<AudioClip> clickSound;
+  Asset<AudioClip> numberSound;
+  Ref<Image> parentalGateTitle;
+  std::vector<Asset<Sprite>> allNumbers_0_9;
+  /// Years. The first passes, the second is too old.
+  int lowerAgeBound = 18;
+  int upperAgeBound = 100;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void LoadTitle();
+  /// Stops whatever slide and fade were running, and gives the new fade.
+  Tween Slide(float y, Ease ease, float alpha);
+  void EndOpening();
+  Object& ShowDigit(int cell, int number);
+  bool EntryPasses() const;
+  Task<> OnAllCellsFilled();
+  Task<> Accept();
+  Task<> Refuse();
+
+  std::vector<Ref<Object>> allActiveNumbersInCells;
+  std::vector<int> listOfNumbers;
+  int currentCellToFill = 0;
+  Ref<AudioSource> audioSource;
+  bool isfailedParentalGate = false;
+  bool isClosingPopup = false;
+  std::map<int, Asset<Sprite>> allNumbersDict;
+  bool isPopupShown = false;
+  _CalbackOnSuccess _onSuccessCallback;
+  _CalbackOnFailure _onFailureCallback;
+};
+
+}  // namespace TesselUtils

@@ -1,0 +1,112 @@
+#include "game/core/scene_transition.h"
+
+#include "engine/ui/canvas.h"
+
+namespace TesselUtils {
+
+LUMO_COMPONENT(SceneTransition);
+
+SceneTransition& SceneTransition::_instance() {
+  if (!*_internalInstance) {
+    Object& made = Instantiate(*LoadTemplate("SceneTransitionCanvas"));
+    made.name = kObjectName;
+    _internalInstance = made.Get<SceneTransition>();
+  }
+  return **_internalInstance;
+}
+
+bool SceneTransition::IsChangingScene() {
+  const SceneTransition* live = _internalInstance->Get();
+  return SceneRequested() || (live && live->loadAhead_ && live->transition_.Running());
+}
+
+void SceneTransition::Describe(Fields& fields) {
+  fields("originColor", originColor)("originColorToFade", originColorToFade);
+}
+
+void SceneTransition::OnStart() {
+  constexpr int kAboveEveryCanvas = 9999;
+  _internalInstance = this;
+  object().Get<Canvas>().sortingOrder = kAboveEveryCanvas;
+  object().KeepAcrossScenes();
+  previouSceneName = ActiveSceneName();
+  // One that was made on demand is fading already, in the colour that was asked for.
+  if (transition_.Running()) return;
+  if (originColorToFade == OriginColorToFade::Custom) {
+    imageForTransition().color = originColor;
+  } else {
+    ResetColor(originColorToFade == OriginColorToFade::White ? kWhite : kBlack);
+  }
+}
+
+Image& SceneTransition::imageForTransition() const { return object().Child("Image").Get<Image>(); }
+
+void SceneTransition::SetEnabled(bool enabled) { imageForTransition().takesTouches = enabled; }
+
+void SceneTransition::ResetColor(std::optional<Color> color) {
+  imageForTransition().color = Color(Vec3(color.value_or(kWhite)), 0);
+}
+
+void SceneTransition::LoadScene(const std::string& nameOfScene) {
+  previouSceneName = ActiveSceneName();
+  RequestScene(nameOfScene);
+  loadAhead_ = false;
+}
+
+void SceneTransition::LoadSceneWithTransition(const std::string& nameOfScene, bool transparent,
+                                              float duration,
+                                              std::optional<Color> transitionColor) {
+  Begin(FadeAndLoad(nameOfScene, transparent, duration, transitionColor));
+}
+
+Task<> SceneTransition::LoadSceneAsyncWithTransition(std::string nameOfScene, float duration,
+                                                     std::optional<Color> transitionColor) {
+  const Routine transition = Begin(FadeAndLoadAsync(nameOfScene, duration, transitionColor));
+  co_await transition;
+}
+
+Task<> SceneTransition::LoadSceneAsync(std::string nameOfScene, float duration) {
+  SetEnabled(true);
+  LoadScene(nameOfScene);
+  while (SceneRequested()) co_await NextFrame();
+  Log("fading out white");
+  co_await FadeBack(duration / 2);
+  Log("faded out");
+}
+
+Routine SceneTransition::Begin(Task<> steps) {
+  if (IsChangingScene()) return {};
+  transition_.Stop();
+  KillTweens(imageForTransition());
+  SetEnabled(true);
+  loadAhead_ = true;
+  return transition_ = StartRoutine(std::move(steps));
+}
+
+Task<> SceneTransition::FadeTo(float alpha, float seconds) {
+  const Tween fade = TweenAlpha(imageForTransition(), alpha, seconds);
+  co_await fade;
+}
+
+Task<> SceneTransition::FadeBack(float seconds) {
+  co_await FadeTo(0, seconds);
+  SetEnabled(false);
+}
+
+Task<> SceneTransition::FadeAndLoad(std::string nameOfScene, bool transparent, float duration,
+                                    std::optional<Color> color) {
+  previouSceneName = ActiveSceneName();
+  ResetColor(color);
+  co_await FadeTo(transparent ? 0 : 1, duration / 2);
+  LoadScene(nameOfScene);
+  co_await FadeBack(duration / 2);
+}
+
+Task<> SceneTransition::FadeAndLoadAsync(std::string nameOfScene, float duration,
+                                         std::optional<Color> color) {
+  ResetColor(color);
+  co_await FadeTo(1, duration / 2);
+  co_await LoadSceneAsync(nameOfScene, duration);
+}
+
+}  // namespace TesselUtils

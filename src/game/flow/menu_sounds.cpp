@@ -1,0 +1,17 @@
+#include "game/flow/menu_sounds.h"
+
+#include "game/core/audio_controller.h"
+#include "game/core/background_music.h"
+
+using namespace TesselUtils::SoundManager::Audio;
+
+LUMO_COMPONENT(PopUpController);
+
+void PopUpController::OnStart() {
+  if (BackgroundMusic::IsBackgroundMusicMuted()) return;
+  const Object* audio = FindObject("AUDIO");
+  if (!audio) return;
+  for (AudioSource* source : audio->FindAllInChildren<AudioSource>()) {
+    if (source->clip && source->clip->name == "menu-melody") source->volume = 0.5f;
+  }
+}

@@ -1,0 +1,62 @@
+#include "game/flow/pack_buttons.h"
+
+#include "game/core/back_key.h"
+#include "game/flow/pack_routine.h"
+
+using TesselUtils::SceneTransition;
+using Velmora::tessel_utils::BackButton::EscapeButtonClickHandler;
+
+LUMO_COMPONENT(ButtonToMenuHandler);
+LUMO_COMPONENT(ButtonToNextInMenu);
+LUMO_COMPONENT(ButtonRestart);
+LUMO_COMPONENT(EscapeSystem);
+
+namespace {
+
+PackGameRoutineController& Packs() { return **PackGameRoutineController::Component; }
+
+void ReturnTo(SceneChanger::SceneEnum scene) {
+  constexpr float kSeconds = 0.4f;
+  Packs().SetReturn();
+  SceneTransition::_instance().LoadSceneWithTransition(SceneChanger::GetSceneName(scene), false,
+                                                       kSeconds);
+}
+
+}  // namespace
+
+void ButtonToMenuHandler::Describe(Fields& fields) {
+  fields("sceneEnum", sceneEnum).Operation("ToMenu", this, &ButtonToMenuHandler::ToMenu);
+}
+
+void ButtonToMenuHandler::ToMenu() {
+  if (!SceneTransition::IsChangingScene()) ReturnTo(sceneEnum);
+}
+
+void ButtonToNextInMenu::Describe(Fields& fields) {
+  fields("sceneEnum", sceneEnum).Operation("Action", this, &ButtonToNextInMenu::Action);
+}
+
+void ButtonToNextInMenu::Action() {
+  if (SceneTransition::IsChangingScene()) return;
+  Packs().IncrementIndex();
+  ReturnTo(sceneEnum);
+}
+
+void ButtonRestart::Describe(Fields& fields) {
+  fields("sceneEnum", sceneEnum).Operation("Action", this, &ButtonRestart::Action);
+}
+
+void ButtonRestart::Action() {
+  if (SceneTransition::IsChangingScene()) return;
+  SceneTransition::_instance().LoadScene(SceneChanger::GetSceneName(sceneEnum));
+}
+
+void EscapeSystem::OnStart() { EscapeButtonClickHandler::Subscribe({this, &EscapeSystem::Back}); }
+
+void EscapeSystem::OnDestroy() {
+  EscapeButtonClickHandler::Unsubscribe({this, &EscapeSystem::Back});
+}
+
+void EscapeSystem::Back() {
+  if (auto* button = FindInScene<ButtonToMenuHandler>()) button->ToMenu();
+}
