@@ -17,12 +17,12 @@ class DataReader {
   Data Read(const std::string& path, const Data& arguments) {
     Data data = Load<File>(path)->data;
     Parameters parameters;
+    for (const auto& [name, value] : arguments.Entries()) parameters.values[name] = value;
     const Data defaults = Take(data, "defaults");
     for (Data::Entry entry : defaults.Entries()) {
       Substitute(entry.value, parameters);
-      parameters.values[entry.key] = std::move(entry.value);
+      parameters.values.try_emplace(entry.key, std::move(entry.value));
     }
-    for (const auto& [name, value] : arguments.Entries()) parameters.values[name] = value;
     Substitute(data, parameters);
     for (const auto& [name, value] : arguments.Entries()) {
       if (!parameters.used.contains(name)) value.Fail(path + " has no parameter " + name);
