@@ -3,7 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "desktop/markup.h"
 
@@ -21,31 +21,34 @@ using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
 
 float Pixels(int units) { return static_cast<float>(pango_units_to_double(units)); }
 
+using Font = Owned<PangoFontDescription, pango_font_description_free>;
+
 /// Each letter is taken from the first family that has it.
-std::string FamiliesFor(const TextRequest& request) {
-  // Quicksand has no Greek or Cyrillic but for a stray letter, so there it must not come first.
-  static const std::map<std::string, std::string> kByLanguage = {
-      {"bg", "Noto Sans"},
-      {"el", "Noto Sans"},
-      {"ru", "Noto Sans"},
-      {"sr", "Noto Sans"},
-      {"uk", "Noto Sans"},
-      {"ar", "Quicksand,Noto Sans Arabic"},
-      {"he", "Quicksand,Noto Sans Hebrew"},
-      {"hi", "Quicksand,Noto Sans Devanagari"},
-      {"ml", "Quicksand,Noto Sans Malayalam"},
-      {"th", "Quicksand,Noto Sans Thai"},
-  };
-  const auto found = kByLanguage.find(request.language.substr(0, request.language.find('-')));
-  const std::string suited = found == kByLanguage.end() ? "Quicksand" : found->second;
-  return (request.font.empty() ? "" : request.font + ",") + suited +
-         ",Noto Sans,WenQuanYi Micro Hei";
+std::string FamiliesFor(const TextRequest& request, bool bold) {
+  // Quicksand has no Greek or Cyrillic but for a stray letter, so there it must not be asked.
+  static const std::set<std::string> kGreekOrCyrillic = {"bg", "el", "ru", "sr", "uk"};
+  std::string families = request.font.empty() ? "" : request.font + ",";
+  if (!kGreekOrCyrillic.contains(request.language.substr(0, request.language.find('-')))) {
+    // Its regular weight is too thin beside the drawings, and the medium one is a family apart.
+    families += bold ? "Quicksand," : "Quicksand Medium,";
+  }
+  return families +
+         "Noto Sans,Noto Sans Arabic,Noto Sans Hebrew,Noto Sans Devanagari,Noto Sans Malayalam,"
+         "Noto Sans Thai,WenQuanYi Micro Hei";
 }
 
-PangoAttribute* AttributeOf(const Span& span) {
+Font FontFor(const TextRequest& request, bool bold) {
+  Font font(pango_font_description_new());
+  pango_font_description_set_family(font.get(), FamiliesFor(request, bold).c_str());
+  pango_font_description_set_weight(font.get(), bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_absolute_size(font.get(), std::max(request.size, 1.f) * PANGO_SCALE);
+  return font;
+}
+
+PangoAttribute* AttributeOf(const Span& span, const TextRequest& request) {
   switch (span.kind) {
     case Span::Kind::Bold:
-      return pango_attr_weight_new(PANGO_WEIGHT_BOLD);
+      return pango_attr_font_desc_new(FontFor(request, true).get());
     case Span::Kind::Underline:
       return pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
     case Span::Kind::Colour: {
@@ -60,19 +63,19 @@ PangoAttribute* AttributeOf(const Span& span) {
 }
 
 void Arrange(PangoLayout* layout, const TextRequest& request, const MarkedText& marked) {
-  const Owned<PangoFontDescription, pango_font_description_free> font(pango_font_description_new());
-  pango_font_description_set_family(font.get(), FamiliesFor(request).c_str());
-  pango_font_description_set_weight(font.get(),
-                                    request.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_MEDIUM);
-  pango_font_description_set_absolute_size(font.get(), std::max(request.size, 1.f) * PANGO_SCALE);
-  pango_layout_set_font_description(layout, font.get());
+  pango_layout_set_font_description(layout, FontFor(request, request.bold).get());
 
   const Owned<PangoAttrList, pango_attr_list_unref> attributes(pango_attr_list_new());
   const char* language = request.language.empty() ? "en" : request.language.c_str();
   pango_attr_list_insert(attributes.get(),
                          pango_attr_language_new(pango_language_from_string(language)));
+  if (request.language == "ar") {
+    // The font leaves room for stacked marks, which would make every label twice as high.
+    pango_attr_list_insert(attributes.get(), pango_attr_line_height_new_absolute(
+                                                 pango_units_from_double(1.5 * request.size)));
+  }
   for (const Span& span : marked.spans) {
-    if (PangoAttribute* attribute = AttributeOf(span)) {
+    if (PangoAttribute* attribute = AttributeOf(span, request)) {
       attribute->start_index = span.begin;
       attribute->end_index = span.end;
       pango_attr_list_insert(attributes.get(), attribute);
