@@ -71,7 +71,7 @@ const std::map<std::string, std::string> QuitGameTitle::quitGameLocalization = {
     {"nl", "Wil je de app verlaten?"},
     {"et", "Kas soovite rakendusest lahkuda?"},
     {"fi", "Haluatko poistua sovelluksesta?"},
-    {"fr", "Voulez-vous quitter l'application\u00a0?"},
+    {"fr", "Voulez-vous quitter l'application ?"},
     {"de", "Möchten Sie die App verlassen?"},
     {"el", "Θέλετε να αποχωρήσετε από την εφαρμογή;"},
     {"he", "האם אתה רוצה לעזוב את האפליקציה?"},

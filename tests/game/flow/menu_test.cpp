@@ -1,0 +1,147 @@
+#include "engine/services/localisation.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
+#include "engine/skeleton/animator.h"
+#include "engine/ui/canvas.h"
+#include "game/core/parental_gate.h"
+#include "game/core/quit_popup.h"
+#include "game/flow/pack_carousel.h"
+#include "game/flow/pack_tile.h"
+#include "support/app_test.h"
+
+namespace {
+
+using Velmora::tessel_utils::QuitGameScreen::QuitGamePopup;
+
+class Menu : public support::AppTest {
+ protected:
+  /// The real menu, without the intro before it or a pack's objects after it.
+  void Open(int lastPack, float seconds = 1) {
+    Restart();
+    ThePreferences().SetInt("last_pack", lastPack);
+    AddFile("scenes/dress-up.yaml", "extends: stage");
+    EnterScene(R"(
+  - {name: Back Key, components: {EscapeButtonClickHandler: {}}}
+  - name: Packs
+    components: {PackGameRoutineController: {packNames: [a, b, c, d, e, f, g, h, i, j, k, l, m]}})");
+    Frames();
+    ASSERT_TRUE(app->Start("MainMenu"));
+    Run(seconds);
+  }
+  static Object& Tile(int pack) { return *The<Scroll>().objects.at(pack); }
+  static float TileX(int pack) { return Tile(pack).WorldPosition().x; }
+  static std::string Playing(int pack) {
+    return Tile(pack).FindInChildren<UiSkeleton>()->State().Current(0)->Name();
+  }
+  void Back() {
+    Send(InputEvent::Kind::BackKey);
+    Run(0.7f);
+  }
+};
+
+TEST_F(Menu, IsReachedThroughTheIntroAndItsDownloadInTheDevicesLanguage) {
+  phone.language = "de-DE";
+  Restart(false);
+  ASSERT_TRUE(app->Start("Intro"));
+  Run(2);
+  const Ref<CanvasGroup> bar = Named("ProgressBar").Get<CanvasGroup>();
+  EXPECT_EQ(bar->alpha, 0);
+  EXPECT_TRUE(RunUntil([&] { return bar->alpha == 1; }));
+  ASSERT_TRUE(RunUntil([this] { return TimesLogged("faded out") == 1; }, 60));
+  EXPECT_EQ(ActiveSceneName(), "MainMenu");
+  EXPECT_EQ(TheLocalisation().CurrentLanguage(), "German");
+  EXPECT_FALSE(phone.analytics.at(AnalyticsSwitch::UsageAnalytics));
+  EXPECT_TRUE(FindObject("[Scene Transition Controller]"));
+  EXPECT_TRUE(FindObject("[Rate Us Controller]"));
+}
+
+TEST_F(Menu, IsNotReachedWhenTheDownloadFails) {
+  device.build.contentUrl = "file:///nowhere/";
+  Restart(false);
+  ASSERT_TRUE(app->Start("Intro"));
+  Run(15);
+  EXPECT_EQ(ActiveSceneName(), "Intro");
+  EXPECT_EQ(TimesLogged("Download failed"), 1);
+}
+
+TEST_F(Menu, OpensOnTheLastPackWithItsNeighboursFlyingInFromTheirOwnSides) {
+  const std::array<int, 4> cases[] = {
+      {7, 6, 7, 8}, {0, 12, 0, 1}, {12, 11, 12, 0}, {99, 11, 12, 0}};
+  for (const auto& [saved, left, middle, right] : cases) {
+    SCOPED_TRACE(saved);
+    Open(saved, 0.15f);
+    EXPECT_NEAR(TileX(middle), 0, 0.01f);
+    EXPECT_NEAR(TileX(left), -TileX(right), 0.01f);
+    EXPECT_LT(Tile(left).Child(0).WorldPosition().x, TileX(left) - 1);
+    EXPECT_GT(Tile(right).Child(0).WorldPosition().x, TileX(right) + 1);
+    Run(1);
+    EXPECT_EQ(Tile(left).Child(0).anchoredPosition, Vec3(0));
+    EXPECT_FALSE(Tile(left).Child(0).Get<Animator>().Enabled());
+    EXPECT_EQ(Playing(middle), "greeting");
+    EXPECT_TRUE(RunUntil([middle] { return Playing(middle) == "idle"; }));
+  }
+}
+
+TEST_F(Menu, KeepsTheRowUnderTheFingerOnEveryScreen) {
+  for (const Vec2 size : {Vec2(1280, 720), Vec2(2048, 1536), Vec2(1080, 2340)}) {
+    screen.size = size;
+    Open(0);
+    Press({1, 0});
+    MoveTo({0.8f, 0});
+    MoveTo({-1, 0});
+    EXPECT_NEAR(TileX(0), -1.8f, 0.01f) << size.x;
+  }
+}
+
+TEST_F(Menu, SnapsToTheNearestTileAfterADragAndCarriesOnAfterAFling) {
+  Open(0);
+  Drag({-2, 0}, {2, 0});
+  Run(1.1f);
+  EXPECT_NEAR(TileX(12), 0, 0.01f);
+
+  Press({0, 0});
+  for (int step = 1; step <= 5; ++step) MoveTo({step * 1.0f, 0});
+  Release({5, 0});
+  Run(1.1f);
+  EXPECT_NEAR(TileX(8), 0, 0.01f) << "one tile dragged and, at most, three flung";
+}
+
+TEST_F(Menu, ATapFetchesANeighbourAndASecondTapOpensItsPack) {
+  Open(2);
+  Press({0, 0});  // A wobble on the middle tile must not cost the next tap.
+  Release({0.2f, 0});
+  Run(1.1f);
+  Tap(Tile(3));
+  Run(1.1f);
+  EXPECT_EQ(ThePreferences().GetInt("last_pack"), 2);
+  ASSERT_NEAR(TileX(3), 0, 0.01f);
+  Tap(Tile(3));
+  Tap(Tile(4));
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "dress-up"; }, 2));
+  EXPECT_EQ(ThePreferences().GetInt("last_pack"), 3);
+}
+
+TEST_F(Menu, TheBackKeyClosesTheGateOrElseTogglesTheQuitPopup) {
+  Open(0);
+  The<TesselUtils::ParentalGate>().ShowParentalGate(Unowned([] {}));
+  Back();
+  EXPECT_FALSE(The<TesselUtils::ParentalGate>().IsShown());
+  EXPECT_FALSE(The<QuitGamePopup>().IsPopupShowed());
+
+  Send(InputEvent::Kind::BackKey);
+  Run(0.55f);
+  Back();
+  EXPECT_TRUE(The<QuitGamePopup>().IsPopupShowed()) << "the second press came too soon";
+  Back();
+  EXPECT_FALSE(The<QuitGamePopup>().IsPopupShowed());
+
+  Back();
+  Tap(Tile(1));
+  Run(1);
+  EXPECT_NEAR(TileX(0), 0, 0.01f) << "the popup covers the tiles";
+  EXPECT_FALSE(app->QuitRequested());
+  Tap(Named("Accept"));
+  EXPECT_TRUE(app->QuitRequested());
+}
+
+}  // namespace

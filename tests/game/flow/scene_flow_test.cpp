@@ -1,0 +1,108 @@
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
+#include "game/flow/pack_buttons.h"
+#include "game/flow/pack_routine.h"
+#include "support/app_test.h"
+
+namespace {
+
+using TesselUtils::SceneTransition;
+
+/// Starts in a bare dress-up scene, which leads to a puzzle scene with one placeholder.
+class SceneFlow : public support::AppTest {
+ protected:
+  SceneFlow() {
+    AddFile("packs/toy/shelf.yaml", "children: [{name: Plank}]");
+    AddFile("scenes/MainMenu.yaml", "extends: stage");
+    AddFile("scenes/puzzles.yaml", R"(
+extends: stage
+children:
+  - {name: Place, components: {InitForPackObjects: {nameOfObject: shelf}}}
+  - name: Ways
+    components: {ButtonToMenuHandler: {}, EscapeSystem: {}, ButtonRestart: {sceneEnum: puzzles}})");
+    EnterScene(R"(
+  - {extends: SceneTransitionCanvas}
+  - {name: Back Key, components: {EscapeButtonClickHandler: {}}}
+  - name: Packs
+    components:
+      PackGameRoutineController:
+        {packNames: [toy, empty], objectsNames: [shelf, dance], sceneNumbers: [3, 5]}
+  - name: Ways
+    components:
+      SceneChanger: {thisScene: puzzles}
+      ButtonToMenuHandler: {}
+      ButtonToNextInMenu: {}
+      EscapeSystem: {})",
+               "dress-up");
+    Run(0.7f);
+  }
+
+  static PackGameRoutineController& Packs() { return The<PackGameRoutineController>(); }
+  static Image& Layer() { return SceneTransition::_instance().imageForTransition(); }
+  void ExpectToSettleIn(const std::string& scene) {
+    Run(1.5f);
+    EXPECT_EQ(ActiveSceneName(), scene);
+    EXPECT_EQ(Layer().color.a, 0);
+    EXPECT_FALSE(Layer().takesTouches);
+  }
+};
+
+TEST_F(SceneFlow, AnActivitysEndLoadsThePacksObjectsBehindTheFadeAndARestartReusesThem) {
+  SceneChanger::MoveToNewScene();
+  EXPECT_TRUE(Layer().takesTouches);
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "puzzles"; }));
+  EXPECT_EQ(Layer().color, kWhite);
+  ExpectToSettleIn("puzzles");
+  EXPECT_EQ(SceneTransition::_instance().previouSceneName, "dress-up");
+
+  const Ref<Object> first = Named("Plank");
+  The<ButtonRestart>().Action();
+  Frames();
+  EXPECT_FALSE(first);
+  EXPECT_EQ(Named("Plank").Path(), "Place/shelf/Plank");
+}
+
+TEST_F(SceneFlow, AMissingTemplateIsLoggedAndTheChangeStillEnds) {
+  Packs().SetCurrentPack(1);
+  SceneChanger::MoveToNewScene();
+  ExpectToSettleIn("puzzles");
+  EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("packs/empty/shelf")));
+}
+
+TEST_F(SceneFlow, AnActivityThatEndsJustAfterTheBackKeyDoesNotLeadOn) {
+  Send(InputEvent::Kind::BackKey);
+  Run(0.1f);
+  SceneChanger::MoveToNewScene();
+  ExpectToSettleIn("MainMenu");
+  EXPECT_TRUE(Packs().IsReturn());
+  EXPECT_FALSE(Packs().IsReturn());
+}
+
+TEST_F(SceneFlow, TheWaysOutChangeNothingWhileTheSceneIsBeingLeft) {
+  SceneChanger::MoveToNewScene();
+  Send(InputEvent::Kind::BackKey);
+  The<ButtonToMenuHandler>().ToMenu();
+  The<ButtonToNextInMenu>().Action();
+  ExpectToSettleIn("puzzles");
+  EXPECT_EQ(Packs().GetCurrentIndex(), 0);
+  EXPECT_FALSE(Packs().IsReturn());
+}
+
+TEST_F(SceneFlow, AChangeBegunDuringTheLastOnesFadeBackKeepsTheInputLocked) {
+  SceneChanger::MoveToNewScene();
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "puzzles" && Layer().color.a < 1; }));
+  Send(InputEvent::Kind::BackKey);
+  ASSERT_TRUE(RunUntil([] { return !Layer().takesTouches || ActiveSceneName() == "MainMenu"; }));
+  EXPECT_TRUE(Layer().takesTouches);
+  EXPECT_GT(Layer().color.a, 0.8f);
+  ExpectToSettleIn("MainMenu");
+}
+
+TEST_F(SceneFlow, AfterTheLastPackComesTheFirst) {
+  Packs().SetCurrentPack(12);
+  The<ButtonToNextInMenu>().Action();
+  EXPECT_EQ(ThePreferences().GetInt("last_pack", -1), 0);
+  ExpectToSettleIn("MainMenu");
+}
+
+}  // namespace
