@@ -36,9 +36,9 @@ class Fields {
   /// For a name, or a list of names, that something else must know.
   template <class Names>
   Fields& operator()(const char* name, Names& value, NameCheck check) {
-    check_ = std::move(check);
+    std::swap(check_, check);
     (*this)(name, value);
-    check_ = nullptr;
+    std::swap(check_, check);
     return *this;
   }
 
