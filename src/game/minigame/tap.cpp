@@ -1,0 +1,57 @@
+#include "game/minigame/tap.h"
+
+#include "game/core/game_utility.h"
+#include "game/puzzle/hint.h"
+
+LUMO_COMPONENT(StandartTapHandler);
+LUMO_COMPONENT(TapComponent);
+
+void BaseTapHandler::RemoveTarget(BaseTapAction& gameAction) {
+  HintTarget::RemoveSingleTarget(gameAction.object());
+  HintTarget::Wait(true);
+}
+
+void BaseTapHandler::EndOfAction(const Callback& unblocking) {
+  unblocking();
+  HintTarget::Wait(false);
+}
+
+void StandartTapHandler::Describe(Fields& fields) {
+  fields("answerType", answerType)("animValue", animValue)("duration", duration)("loops", loops);
+  fields("wrong", wrong);
+}
+
+bool StandartTapHandler::Interaction(BaseTapAction& gameAction, Callback unblocking) {
+  if (gameAction.CheckTap()) {
+    RemoveTarget(gameAction);
+    ActionOnInteraction();
+    gameAction.Tap(Bind([unblocking] { EndOfAction(unblocking); }));
+    Destroy(this, 0.01f);
+    return true;
+  }
+  ActionOnBadInteraction();
+  animationUtility.WrongAnswer(answerType, gameAction.object(), animValue, duration, loops,
+                               unblocking);
+  if (wrong) GameUtility::PlayAudioClip2D(wrong);
+  return false;
+}
+
+void TapComponent::Describe(Fields& fields) {
+  fields("HandlerTemplate", HandlerTemplate);
+  fields.Operation("Click", this, &TapComponent::Click);
+}
+
+void TapComponent::OnCreate() {
+  handler = Instantiate(*HandlerTemplate, &object()).Held<BaseTapHandler>();
+}
+
+void TapComponent::Click() {
+  if (std::exchange(*blocked, true)) return;
+  bool accepted = false;
+  // A handler that fails must not leave the whole scene deaf.
+  Guard(this, [&] {
+    if (!myAction) myAction = object().Get<BaseTapAction>();
+    if (handler) accepted = handler->Interaction(*myAction, Unowned([] { blocked = false; }));
+  });
+  if (!accepted) blocked = false;
+}
