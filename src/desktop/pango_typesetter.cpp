@@ -7,6 +7,11 @@
 
 #include "desktop/markup.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// Fontconfig links what it keeps by offsets, which the leak checker cannot follow.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+#endif
+
 namespace desktop {
 namespace {
 

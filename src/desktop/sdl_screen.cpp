@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,6 +80,15 @@ void Premultiply(SDL_Surface& surface) {
     if (alpha == 255) continue;
     for (int i = 0; i < 3; ++i) pixel[i] = static_cast<Uint8>((pixel[i] * alpha + 127) / 255);
   }
+}
+
+/// What an unloaded graphics driver kept for itself would look like a leak to the checker.
+void KeepLibrariesLoadedForTheLeakCheck() {
+#ifdef __SANITIZE_ADDRESS__
+  for (const link_map* library = _r_debug.r_map; library; library = library->l_next) {
+    dlopen(library->l_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+#endif
 }
 
 SDL_Rect ToPixels(const engine::Rect& rect) {
@@ -163,6 +174,7 @@ void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
 }
 
 void SdlScreen::Close() {
+  KeepLibrariesLoadedForTheLeakCheck();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   IMG_Quit();
