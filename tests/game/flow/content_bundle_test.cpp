@@ -6,9 +6,12 @@
 #include "engine/services/files.h"
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/core/native_bindings.h"
 #include "game/flow/clear_cache.h"
 #include "game/flow/content_bundle_manager.h"
+#include "game/flow/intro_scene.h"
 #include "support/app_test.h"
 #include "support/loopback_server.h"
 #include "support/scratch.h"
@@ -167,6 +170,35 @@ TEST_F(ContentBundleTest, ALocalBundleComesFromThePlatformsShippedFolder) {
   }
   EXPECT_THAT(outcomes, ElementsAre("failed", "toys"));
   EXPECT_TRUE(TheResources().Has("scenes/Toys.yaml"));
+}
+
+TEST_F(ContentBundleTest, AnIconLetsItsBarRunOutBeforeItOpensTheBundlesFirstScene) {
+  // Small enough for its rest to arrive in one piece.
+  const std::string zoo = support::ZipOf({{"scenes/Zoo.yaml", "children: [{name: Lion}]"}});
+  server.Serve(PathOf("zoo"), {.body = zoo, .allowedBytes = zoo.size() * 2 / 5});
+  EnterScene(R"(
+- {name: Templates, active: false, children: [{name: Bar, children: [{name: progress, components: {Image: {}}}]}]}
+- name: IconsMiniGames
+  children:
+    - name: Icon
+      components: {MenuItemController: {nameOfDownloadingScene: Zoo, progresBarTemplate: /Templates/Bar}}
+)");
+  Frames();
+  const engine::Object& bar = Named("Icon").Child(0);
+  const auto& fill = Named("progress").Get<engine::Image>();
+  EXPECT_EQ(bar.scale.x, 0.5f);
+  EXPECT_EQ(bar.Get<engine::CanvasGroup>().alpha, 0);
+
+  The<MenuItemController>().DownloadContent();
+  ASSERT_TRUE(RunUntilServed([&] { return fill.fillAmount > 0.39f; }));
+  EXPECT_EQ(bar.Get<engine::CanvasGroup>().alpha, 1);
+  server.Allow(PathOf("zoo"), zoo.size());
+  ASSERT_TRUE(RunUntilServed([] { return *ContentBundleManager::activeBundle != nullptr; }));
+  Run(3.1f);
+  ASSERT_EQ(engine::ActiveSceneName(), "Test");
+  EXPECT_EQ(fill.fillAmount, 1);
+  Run(0.6f);
+  EXPECT_EQ(engine::ActiveSceneName(), "Zoo");
 }
 
 TEST_F(ContentBundleTest, TheWipeEmptiesTheAppsFolderAndFollowsNoLinkOutOfIt) {
