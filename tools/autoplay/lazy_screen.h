@@ -38,7 +38,7 @@ class LazyScreen : public engine::Screen {
 
   /// Makes each texture when the app asks for it, as a device does.
   bool eager = false;
-  /// Real time spent making textures for the app.
+  /// Time spent making textures for the app.
   double decodingSeconds = 0;
 
  private:

@@ -26,7 +26,7 @@ class LazySpeaker : public engine::Speaker {
   void Advance(double seconds);
 
   bool heard = false;
-  /// Real time spent in the real speaker.
+  /// Time spent in the real speaker.
   double mixingSeconds = 0;
 
  private:

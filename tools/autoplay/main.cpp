@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <iostream>
 
+#include "autoplay/bench.h"
+#include "autoplay/referee.h"
 #include "autoplay/script.h"
+#include "autoplay/wav_file.h"
 
 namespace autoplay {
 namespace {
@@ -13,12 +16,26 @@ struct Options {
   Tablet::Settings tablet;
   Photographer::Settings pictures;
   std::string script;
+  std::string pack;
+  int rounds = 1;
+  double monkeySeconds = 0;
+  std::string wav;
+  bool bench = false;
 };
 
 void AddOptions(CLI::App& app, Options& options) {
-  app.add_option("--script", options.script, "Play the steps of a file; see docs/testing.md")
-      ->type_name("FILE")
-      ->required();
+  auto* pack = app.add_option("--pack", options.pack, "Play from the intro through a whole pack")
+                   ->type_name("NAME|all");
+  app.add_option("--script", options.script, "First play the steps of a file; see docs/testing.md")
+      ->type_name("FILE");
+  app.add_option("--rounds", options.rounds, "Play the packs this many times over (default: 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000))
+      ->needs(pack);
+  app.add_option("--monkey", options.monkeySeconds, "That long of random input, over the whole run")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.0, 1e6))
+      ->needs(pack);
   app.add_option("--seed", options.tablet.seed, "The same values give the same run (default: 1)")
       ->type_name("N");
   app.add_option("--fps", options.tablet.fps, "Frames in a simulated second (default: 60)")
@@ -31,6 +48,12 @@ void AddOptions(CLI::App& app, Options& options) {
       ->type_name("SECONDS")
       ->check(CLI::Range(0.01, 3600.0))
       ->needs(shots);
+  app.add_option("--wav", options.wav, "Write the mixed sound")->type_name("FILE");
+  app.add_flag("--bench", options.bench, "Print what each scene costs, and each round's memory");
+  app.final_callback([&options] {
+    if (options.pack.empty() && options.script.empty())
+      throw CLI::RequiredError("--pack or --script");
+  });
   app.add_flag("--log", options.tablet.verbose, "Show the app's whole log, and every move");
 }
 
@@ -50,26 +73,73 @@ class FreshFolder {
   std::string path = std::filesystem::temp_directory_path() / "lumo-pip-XXXXXX";
 };
 
-bool Run(Options options, const std::optional<Script>& script) {
+/// Throws for a name that the menu does not have.
+std::vector<std::string> PacksNamed(const std::string& name) {
+  std::vector<std::string> packs;
+  for (const std::string& pack : PackNames()) {
+    if (name == "all" || name == pack) packs.push_back(pack);
+  }
+  if (packs.empty()) throw std::invalid_argument("--pack: there is no pack " + name);
+  return packs;
+}
+
+void PlayPacks(const Options& options, const Cast& cast, Bench* bench) {
+  const std::vector<std::string> packs = PacksNamed(options.pack);
+  for (int round = 0; round < options.rounds; ++round) {
+    for (const std::string& pack : packs) {
+      cast.player.Choose(pack);
+      cast.monkey.Allow(options.monkeySeconds / options.rounds / packs.size());
+      cast.player.PlayPack();
+    }
+    if (bench) bench->EndRound();
+  }
+}
+
+/// False when the run fails. Throws when it cannot begin.
+bool Run(Options options) {
+  std::optional<Script> script;
+  if (!options.script.empty()) script.emplace(options.script);
+  std::optional<WavFile> wav;
+  if (!options.wav.empty()) wav.emplace(options.wav, desktop::OpenAlSpeaker::kRate);
   std::optional<FreshFolder> fresh;
   std::string& dataFolder = options.tablet.device.dataFolder;
   if (dataFolder.empty()) dataFolder = fresh.emplace().path;
+  options.pictures.ofEachScene = !options.pack.empty() && !options.pictures.folder.empty();
 
   Tablet tablet(options.tablet);
   Hand hand(tablet);
+  Monkey monkey(tablet, hand, options.tablet.seed);
+  Player player(tablet, hand, monkey, options.tablet.seed);
   Photographer photographer(tablet, options.pictures);
-  tablet.watchers = {&photographer};
+  Referee referee(tablet);
+  referee.expectsMainRoad = !script && options.monkeySeconds == 0;
+  tablet.watchers = {&referee, &player, &photographer};
+  std::optional<Bench> bench;
+  if (options.bench) tablet.watchers.push_back(&bench.emplace(tablet));
+  if (wav) {
+    tablet.speaker.heard = true;
+    tablet.machine.speaker.onMixed = [&wav](auto samples) { wav->Append(samples); };
+  }
+
+  bool finished = false;
   try {
+    const Cast cast{tablet, hand, player, monkey, photographer};
     tablet.Launch();
-    script->Play({tablet, hand, photographer});
-    tablet.EndVisit();
-    return true;
+    if (script) script->Play(cast);
+    if (!options.pack.empty()) PlayPacks(options, cast, bench ? &*bench : nullptr);
+    tablet.Close();
+    finished = true;
+  } catch (const std::invalid_argument&) {
+    throw;
   } catch (const std::exception& failure) {
     tablet.journal.ShowRecent();
-    std::cerr << "autoplay: failed in " << tablet.visit.scene << " at frame " << tablet.Frames()
+    std::cerr << "autoplay: failed in " << tablet.visit.Title() << " at frame " << tablet.Frames()
               << " with seed " << options.tablet.seed << ": " << failure.what() << '\n';
-    return false;
+    if (!options.pictures.folder.empty()) photographer.Shoot("failure");
   }
+  if (wav) wav->Flush();
+  if (bench && finished) bench->Print();
+  return finished;
 }
 
 }  // namespace
@@ -84,9 +154,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   try {
-    std::optional<Script> script;
-    if (!options.script.empty()) script.emplace(options.script);
-    return Run(options, script) ? 0 : 1;
+    return Run(options) ? 0 : 1;
   } catch (const std::exception& failure) {
     std::cerr << "autoplay: " << failure.what() << '\n';
     return 2;

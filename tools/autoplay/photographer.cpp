@@ -47,7 +47,8 @@ void Photographer::OnLeave(const Visit& visit) {
 }
 
 std::string Photographer::NameOf(const Visit& visit, const std::string& moment) const {
-  return (tablet_.pack.empty() ? "" : tablet_.pack + "-") + visit.scene + "-" + moment;
+  const std::string& pack = visit.pack.empty() ? tablet_.pack : visit.pack;
+  return (pack.empty() ? "" : pack + "-") + visit.scene + "-" + moment;
 }
 
 void Photographer::Save(LazyScreen::Snapshot snapshot, const std::string& name) {

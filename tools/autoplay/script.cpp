@@ -15,6 +15,8 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+/// As a place, stands for the end of the hint that fits: its start to press, its goal to move to.
+constexpr char kHint[] = "hint";
 /// How long a step waits for its scene or object.
 constexpr double kPatienceSeconds = 30;
 constexpr double kDragSeconds = 0.4;
@@ -64,6 +66,8 @@ void WaitUntil(const Cast& cast, const std::function<bool()>& condition, const s
 }
 
 std::optional<Vec2> AimAtNamed(const std::string& name) {
+  if (name == kHint)
+    return Hints().empty() || HintsPaused() ? std::nullopt : AimAt(Hints().front());
   for (const Object* object : ObjectsNamed(name)) {
     if (const auto aim = AimAt(*object)) return aim;
   }
@@ -89,6 +93,7 @@ Vec2 Source(const Cast& cast, const std::string& place) {
 /// Where to move to: a point, or any active object.
 Vec2 Goal(const std::string& place) {
   if (const auto point = ReadPoint(place)) return *point;
+  if (place == kHint && !Hints().empty()) return PlaceOf(*Hints().front().to);
   const auto objects = ObjectsNamed(place);
   if (objects.empty()) throw Failure("there is no object " + place);
   return PlaceOf(*objects.front());
@@ -98,6 +103,7 @@ Vec2 Goal(const std::string& place) {
 /// is on the screen.
 bool IsThere(const Cast& cast, const std::string& name) {
   if (cast.tablet.visit.scene == name) return true;
+  if (name == kHint) return AimAtNamed(name).has_value();
   return std::ranges::any_of(ObjectsNamed(name), [](const Object* each) {
     return TakesTouches(*each) ? AimAt(*each).has_value() : OnScreen(PlaceOf(*each));
   });
@@ -146,10 +152,16 @@ const Form kForms[] = {
     {"back", [](C c, W) { c.hand.Back(); }},
     {"background SECONDS", [](C c, W w) { c.hand.Background(Number(w[0])); }},
     {"restart", [](C c, W) { c.tablet.Launch(); }},
+    {"pack NAME", [](C c, W w) { c.player.Choose(w[0]); }},
+    {"play until NAME", [](C c, W w) { c.player.PlayUntil(w[0]); }},
+    {"play COUNT moves", [](C c, W w) { c.player.PlayMoves(static_cast<int>(Number(w[0]))); }},
+    {"play to the end", [](C c, W) { c.player.PlayLastMove(); }},
+    {"monkey SECONDS", [](C c, W w) { c.monkey.Romp(Number(w[0]), false); }},
     {"shot NAME", [](C c, W w) { c.photographer.Shoot(w[0]); }},
     {"objects", [](C, W) { PrintScene(std::cout); }},
     {"expect NAME", [](C c, W w) { Expect(!c.tablet.HasQuit() && IsThere(c, w[0])); }},
     {"expect no NAME", [](C c, W w) { Expect(!IsThere(c, w[0])); }},
+    {"expect pack NAME", [](C c, W w) { Expect(!c.tablet.HasQuit() && CurrentPack() == w[0]); }},
     {"expect the app quit", [](C c, W) { Expect(c.tablet.HasQuit()); }},
 };
 

@@ -6,6 +6,7 @@
 
 #include "autoplay/hand.h"
 #include "autoplay/photographer.h"
+#include "autoplay/player.h"
 
 namespace autoplay {
 
@@ -13,6 +14,8 @@ namespace autoplay {
 struct Cast {
   Tablet& tablet;
   Hand& hand;
+  Player& player;
+  Monkey& monkey;
   Photographer& photographer;
 };
 

@@ -61,14 +61,9 @@ std::vector<Rect> TouchRects(const Object& object) {
   return rects;
 }
 
-bool Reaches(Vec2 point, const Object& object) {
-  if (!OnScreen(point)) return false;
-  if (Handles<ColliderHandler>(object)) {
-    return DraggableAt(point) == &object && !HitTest(point).modal;
-  }
-  Object* hit = HitTest(point).object;
-  if (Handles<ClickHandler>(object)) return NearestWith<ClickHandler>(hit) == &object;
-  return hit && hit->IsWithin(object);
+bool Listens(const Object& object) {
+  return Handles<PressHandler>(object) || Handles<ClickHandler>(object) ||
+         Handles<ColliderHandler>(object);
 }
 
 bool IsNamed(const Object& object, std::string_view path) {
@@ -109,13 +104,22 @@ Vec2 PlaceOf(const Object& object) { return WorldToScreen(object.WorldPosition()
 
 bool OnScreen(Vec2 point) { return Rect{Vec2(0), ScreenPixels() - 1.f}.Contains(point); }
 
-std::vector<Object*> ReceiversAt(Vec2 point) {
-  const Hit hit = HitTest(point);
-  std::vector<Object*> receivers{NearestWith<PressHandler>(hit.object),
-                                 NearestWith<ClickHandler>(hit.object),
-                                 hit.modal ? nullptr : DraggableAt(point)};
-  std::erase(receivers, nullptr);
-  return receivers;
+const Object* TouchedAt(Vec2 point) { return HitTest(point).object; }
+
+const Object* ListenerOf(const Object& object) {
+  const Object* listener = &object;
+  while (listener && !Listens(*listener)) listener = listener->Parent();
+  return listener;
+}
+
+bool Reaches(Vec2 point, const Object& object) {
+  if (!OnScreen(point)) return false;
+  if (Handles<ColliderHandler>(object)) {
+    return DraggableAt(point) == &object && !HitTest(point).modal;
+  }
+  Object* hit = HitTest(point).object;
+  if (Handles<ClickHandler>(object)) return NearestWith<ClickHandler>(hit) == &object;
+  return hit && hit->IsWithin(object);
 }
 
 std::optional<Vec2> AimAt(const Object& object) {
@@ -137,10 +141,7 @@ bool TakesTouches(const Object& object) { return !TouchRects(object).empty(); }
 
 std::vector<Object*> Touchables() {
   std::vector<Object*> all = ActiveObjects();
-  std::erase_if(all, [](const Object* each) {
-    return !Handles<PressHandler>(*each) && !Handles<ClickHandler>(*each) &&
-           !Handles<ColliderHandler>(*each);
-  });
+  std::erase_if(all, [](const Object* each) { return !Listens(*each); });
   return all;
 }
 

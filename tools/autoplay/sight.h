@@ -29,11 +29,14 @@ bool FadedOut();
 
 Vec2 PlaceOf(const Object& object);
 bool OnScreen(Vec2 point);
-/// The objects whose components would hear of a press or a click there.
-std::vector<Object*> ReceiversAt(Vec2 point);
+/// The topmost thing that takes touches there; may be none.
+const Object* TouchedAt(Vec2 point);
+/// The object itself or the nearest above it that listens for presses or clicks; may be none.
+const Object* ListenerOf(const Object& object);
+/// A press there is on the screen and goes to the object, or to a part of one that does not listen.
+bool Reaches(Vec2 point, const Object& object);
 /// A point on the screen where a press reaches the object, as near to its middle as can be found.
 std::optional<Vec2> AimAt(const Object& object);
-/// It, or a part of it, has an area for touches.
 /// It, or a part of it, has an area for touches.
 bool TakesTouches(const Object& object);
 /// The active objects that listen for presses or clicks, wherever they are.

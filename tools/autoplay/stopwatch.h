@@ -1,22 +1,27 @@
 #pragma once
 
-#include <chrono>
+#include <ctime>
 
 namespace autoplay {
 
-/// Adds the real seconds of its own life to a total.
+/// Adds to a total the seconds that this thread works during its life. Other programs on a busy
+/// machine do not count.
 class Stopwatch {
  public:
   explicit Stopwatch(double& total) : total_(total) {}
-  ~Stopwatch() { total_ += std::chrono::duration<double>(Clock::now() - start_).count(); }
+  ~Stopwatch() { total_ += Now() - start_; }
   Stopwatch(const Stopwatch&) = delete;
   Stopwatch& operator=(const Stopwatch&) = delete;
 
  private:
-  using Clock = std::chrono::steady_clock;
+  static double Now() {
+    timespec time;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return time.tv_sec + time.tv_nsec * 1e-9;
+  }
 
   double& total_;
-  Clock::time_point start_ = Clock::now();
+  double start_ = Now();
 };
 
 }  // namespace autoplay

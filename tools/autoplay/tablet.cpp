@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "autoplay/sight.h"
+#include "autoplay/game_sight.h"
 #include "autoplay/stopwatch.h"
 #include "engine/scene/world.h"
 
@@ -29,15 +29,26 @@ Tablet::Tablet(const Settings& settings)
       nextSeed_(settings.seed) {}
 
 void Tablet::Launch() {
-  if (app_) EndVisit();
-  screen.Forget();
-  app_.reset();
-  input.Take();
+  if (app_) Close();
+  speaker.SetSuspended(false);
   journal.Note("starts the app");
   app_.emplace(device_, nextSeed_++);
   if (!app_->Start(kIntro)) throw Failure("the app does not start");
   BeginVisit();
   Step();
+}
+
+void Tablet::Close() {
+  EndVisit();
+  input.Push({engine::InputEvent::Kind::Background});
+  app_->Frame();
+  screen.Forget();
+  app_.reset();
+  CheckLog();
+}
+
+void Tablet::CheckLog() const {
+  if (journal.Errors() > 0) throw Failure("an error was logged");
 }
 
 void Tablet::Step() {
@@ -52,15 +63,17 @@ void Tablet::Step() {
     app_->Frame();
   }
   frameWork_ = frameCost_ - screen.decodingSeconds - speaker.mixingSeconds;
-  if (journal.Errors() > 0) throw Failure("an error was logged");
+  CheckLog();
   if (app_->InBackground()) return;
 
   for (Watcher* watcher : watchers) watcher->OnFrame();
-  if (engine::TheWorld().SceneCount() != sceneCount_) {
+  if (SceneJustSwitched()) {
     EndVisit();
     BeginVisit();
   }
 }
+
+bool Tablet::SceneJustSwitched() const { return engine::TheWorld().SceneCount() != sceneCount_; }
 
 void Tablet::Wait(double seconds) {
   for (auto left = std::max(1L, std::lround(seconds / frameSeconds_)); left > 0; --left) Step();
@@ -70,7 +83,8 @@ void Tablet::BeginVisit() {
   ++visitCount_;
   sceneCount_ = engine::TheWorld().SceneCount();
   visit = {.scene = engine::ActiveSceneName(), .began = Now()};
-  journal.Note("is in " + visit.scene);
+  if (IsActivity(visit.scene)) visit.pack = CurrentPack();
+  journal.Note("is in " + visit.Title());
 }
 
 void Tablet::EndVisit() {

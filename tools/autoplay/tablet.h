@@ -26,12 +26,16 @@ class Failure : public std::runtime_error {
 /// One stay in a scene. Times are seconds on the tablet's clock.
 struct Visit {
   std::string scene;
+  std::string pack;  ///< Empty outside the activities.
   double began = 0;
   int moves = 0;
   int mistakes = 0;
   double firstMove = 0;
   double lastMove = 0;
   double monkeySeconds = 0;
+
+  /// "pirate dance", "MainMenu"
+  std::string Title() const { return pack.empty() ? scene : pack + ' ' + scene; }
 };
 
 /// Follows a run frame by frame.
@@ -61,8 +65,8 @@ class Tablet {
   void Step();
   /// At least one frame.
   void Wait(double seconds);
-  /// Tells the watchers that the present visit is over.
-  void EndVisit();
+  /// Ends the app as a phone does, by way of the background.
+  void Close();
 
   bool HasQuit() const { return app_->QuitRequested(); }
   double Now() const { return clock_.Seconds(); }
@@ -70,7 +74,10 @@ class Tablet {
   std::int64_t Frames() const { return frames_; }
   /// Grows with each scene entered, across launches.
   int VisitCount() const { return visitCount_; }
-  /// Real time of the last frame: all of it, and the game's own part without decoding and mixing.
+  /// For watchers: the frame has ended the present visit.
+  bool SceneJustSwitched() const;
+  /// Working time of the last frame: all of it, and the game's own part without decoding and
+  /// mixing.
   double LastFrameCost() const { return frameCost_; }
   double LastFrameWork() const { return frameWork_; }
 
@@ -86,12 +93,14 @@ class Tablet {
   LazyScreen screen;
   LazySpeaker speaker;
   Visit visit;
-  /// The pack that is being played, for reports and the names of pictures.
+  /// The pack that the run is about.
   std::string pack;
   std::vector<Watcher*> watchers;
 
  private:
   void BeginVisit();
+  void EndVisit();
+  void CheckLog() const;
 
   PatientWeb web_;
   engine::Device device_;

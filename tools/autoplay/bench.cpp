@@ -1,0 +1,106 @@
+#include "autoplay/bench.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "autoplay/sight.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/world.h"
+
+namespace autoplay {
+namespace {
+
+constexpr double kMegabyte = 1 << 20;
+
+/// One of the kernel's figures about this process, such as "VmRSS:".
+double ProcessBytes(std::string_view key) {
+  std::ifstream status("/proc/self/status");
+  double kilobytes = 0;
+  for (std::string word; status >> word;) {
+    if (word == key) status >> kilobytes;
+  }
+  return kilobytes * 1024;
+}
+
+std::size_t AudioSourceCount() {
+  std::size_t count = 0;
+  for (const auto& root : engine::TheWorld().Roots()) {
+    count += root->FindAllInChildren<engine::AudioSource>(true).size();
+  }
+  return count;
+}
+
+}  // namespace
+
+void Bench::Histogram::Add(double seconds) {
+  ++counts_[std::clamp<double>(seconds / kStep, 0, counts_.size() - 1)];
+  ++frames_;
+  sum_ += seconds;
+}
+
+double Bench::Histogram::Percentile(double share) const {
+  std::size_t step = 0;
+  for (int below = 0; below < share * frames_; ++step) below += counts_[step];
+  return step * kStep;
+}
+
+Bench::Bench(Tablet& tablet) : tablet_(tablet) {
+  tablet.screen.eager = true;
+  tablet.speaker.heard = true;
+}
+
+Bench::Scene& Bench::SceneOf(const Visit& visit) {
+  const auto found = std::ranges::find(scenes_, visit.Title(), &Scene::title);
+  return found != scenes_.end() ? *found : scenes_.emplace_back(visit.Title());
+}
+
+void Bench::OnFrame() {
+  Scene& scene = SceneOf(tablet_.visit);
+  scene.drawCalls = std::max(scene.drawCalls, tablet_.screen.DrawCalls());
+  scene.textureBytes = std::max(scene.textureBytes, tablet_.screen.TextureBytes());
+
+  // Loading is what happens behind the closed fade, the switch itself, and the first picture.
+  const bool first = std::exchange(drawnVisit_, tablet_.VisitCount()) != tablet_.VisitCount();
+  if (first || tablet_.SceneJustSwitched() || FadedOut()) {
+    load_ += tablet_.LastFrameCost();
+    if (!first) return;
+    scene.load = std::max(scene.load, std::exchange(load_, 0));
+    return;
+  }
+  load_ = 0;
+  scene.work.Add(tablet_.LastFrameWork());
+  scene.longestFrame = std::max(scene.longestFrame, tablet_.LastFrameCost());
+}
+
+void Bench::EndRound() {
+  // Until the sounds of the way back have ended.
+  tablet_.Wait(5);
+  const struct mallinfo2 heap = mallinfo2();
+  rounds_.push_back({static_cast<double>(heap.uordblks + heap.hblkhd), ProcessBytes("VmRSS:"),
+                     ProcessBytes("VmHWM:"), AudioSourceCount(),
+                     tablet_.machine.speaker.VoiceCount()});
+}
+
+void Bench::Print() const {
+  std::printf("\n%-22s %8s %8s %11s %8s %6s %12s\n", "scene", "mean ms", "99% ms", "longest ms",
+              "load ms", "draws", "textures MB");
+  for (const Scene& scene : scenes_) {
+    std::printf("%-22s %8.3f %8.3f %11.1f %8.1f %6d %12.1f\n", scene.title.c_str(),
+                1e3 * scene.work.Mean(), 1e3 * scene.work.Percentile(0.99),
+                1e3 * scene.longestFrame, 1e3 * scene.load, scene.drawCalls,
+                scene.textureBytes / kMegabyte);
+  }
+  std::printf("\n%-6s %8s %12s %8s %14s %7s\n", "round", "heap MB", "resident MB", "peak MB",
+              "audio sources", "voices");
+  for (int number = 0; const Round& round : rounds_) {
+    std::printf("%-6d %8.2f %12.1f %8.1f %14zu %7zu\n", ++number, round.heapBytes / kMegabyte,
+                round.residentBytes / kMegabyte, round.peakBytes / kMegabyte, round.audioSources,
+                round.voices);
+  }
+}
+
+}  // namespace autoplay
