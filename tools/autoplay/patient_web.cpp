@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "autoplay/stopwatch.h"
+
 namespace autoplay {
 
 std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url) {
@@ -12,6 +14,7 @@ std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url)
 }
 
 void PatientWeb::Poll() {
+  const Stopwatch stopwatch(fetchingSeconds);
   constexpr std::chrono::duration<double> kNap(0.001);
   for (double waited = 0;; waited += kNap.count()) {
     real_.Poll();

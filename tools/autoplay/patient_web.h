@@ -17,6 +17,9 @@ class PatientWeb : public engine::Web {
   void Poll() override;
   engine::Reachability Reach() const override { return real_.Reach(); }
 
+  /// Time spent in the real port.
+  double fetchingSeconds = 0;
+
  private:
   engine::Web& real_;
   double frameSeconds_;

@@ -22,7 +22,7 @@ class Referee : public Watcher {
   Visit last_;
   int checkedVisit_ = 0;
   std::size_t opened_ = 0;  ///< Links and other apps.
-  bool gateSeen_ = false;  ///< Since the menu was last entered.
+  bool gateSeen_ = false;   ///< Since the menu was last entered.
 };
 
 }  // namespace autoplay

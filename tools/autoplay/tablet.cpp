@@ -57,12 +57,12 @@ void Tablet::Step() {
   journal.SetFrame(++frames_);
   if (HasQuit()) return;
 
-  frameCost_ = screen.decodingSeconds = speaker.mixingSeconds = 0;
+  frameCost_ = screen.decodingSeconds = speaker.mixingSeconds = web_.fetchingSeconds = 0;
   {
     const Stopwatch stopwatch(frameCost_);
     app_->Frame();
   }
-  frameWork_ = frameCost_ - screen.decodingSeconds - speaker.mixingSeconds;
+  frameWork_ = frameCost_ - screen.decodingSeconds - speaker.mixingSeconds - web_.fetchingSeconds;
   CheckLog();
   if (app_->InBackground()) return;
 

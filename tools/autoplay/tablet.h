@@ -76,8 +76,7 @@ class Tablet {
   int VisitCount() const { return visitCount_; }
   /// For watchers: the frame has ended the present visit.
   bool SceneJustSwitched() const;
-  /// Working time of the last frame: all of it, and the game's own part without decoding and
-  /// mixing.
+  /// Working time of the last frame: all of it, and the game's own part without the device's.
   double LastFrameCost() const { return frameCost_; }
   double LastFrameWork() const { return frameWork_; }
 
