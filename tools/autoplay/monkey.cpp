@@ -50,7 +50,7 @@ bool Monkey::LeaveNow(Moment moment) {
   const auto left = departuresLeft_.find(tablet_.visit.scene);
   if (left == departuresLeft_.end() || left->second <= 0 || moment != leavesAt_) return false;
   const bool brief = moment == Moment::Arriving || moment == Moment::Departing;
-  if (!dice_.Chance(brief ? 0.35 : moment == Moment::Playing ? 0.15 : 0.04)) return false;
+  if (!dice_.Chance(brief ? 0.35 : moment == Moment::Playing ? 0.08 : 0.04)) return false;
   --left->second;
   return true;
 }
@@ -72,7 +72,7 @@ bool Monkey::Interrupt() {
     Romp(dice_.Between(0.3, 2), true);
     return true;
   }
-  const double chance = moment == Moment::Playing ? 0.3 : Fading() ? 0.15 : 0.03;
+  const double chance = moment == Moment::Playing ? 0.15 : Fading() ? 0.15 : 0.03;
   if (SecondsForScene() <= 0 || !dice_.Chance(chance)) return false;
   Romp(0.2 + SecondsForScene() * dice_.Between(0.03, 0.3), false);
   return true;

@@ -30,7 +30,7 @@ void Photographer::OnLeave(const Visit& visit) {
   nextTimed_ = 0;
   const auto film = std::exchange(film_, {});
   // The menu that a run ends in would take the names of the one that it began in.
-  if (film.empty() || (visit.scene == kMenu && visit.moves == 0)) return;
+  if (film.empty() || (visit.scene == kMenu && visit.moves.empty())) return;
 
   const auto save = [&](double time, const char* moment) {
     const auto after = film.upper_bound(time);
@@ -38,12 +38,12 @@ void Photographer::OnLeave(const Visit& visit) {
   };
   const double first = film.begin()->first;
   const double last = film.rbegin()->first;
-  const bool played = visit.moves > 0;
-  const double start = played ? visit.firstMove : glm::mix(first, last, 0.15);
-  const double finish = played ? visit.lastMove : last;
-  save(start, "start");
-  save((start + finish) / 2, "middle");
-  save(glm::mix(finish, last, kHeightOfCelebration), "end");
+  // Just before a move, a scene shows what it offers.
+  const std::vector<double>& moves = visit.moves;
+  const double middle = moves.empty() ? (first + last) / 2 : moves[moves.size() / 2];
+  save(moves.size() > 1 ? moves.front() : glm::mix(first, middle, 0.3), "start");
+  save(middle, "middle");
+  save(glm::mix(moves.empty() ? last : moves.back(), last, kHeightOfCelebration), "end");
 }
 
 std::string Photographer::NameOf(const Visit& visit, const std::string& moment) const {

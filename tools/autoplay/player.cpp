@@ -16,7 +16,10 @@ using Velmora::tessel_utils::QuitGameScreen::QuitGamePopup;
 constexpr double kPatience = 40;
 constexpr double kLongestVisit = 900;
 constexpr double kGlance = 0.05;
-constexpr double kLookAround = 1.2;
+constexpr double kLookAround = 2;
+constexpr double kFirstThought = 1.5;
+constexpr double kThought = 0.7;
+constexpr double kThinkingStep = 0.4;
 constexpr double kAfterMove = 0.5;
 constexpr double kBetweenBackKeys = 0.7;
 constexpr double kSnap = 1.1;
@@ -27,10 +30,15 @@ constexpr double kAftermath = 3;
 constexpr float kUnderFinger = 0.02f;
 constexpr float kBeyondSnapping = 0.25f;
 
-constexpr double kMistakeChance = 0.2;
-constexpr int kBubbles = 5;
+constexpr double kFirstMistakeChance = 0.5;
+constexpr double kMistakeChance = 0.15;
+constexpr std::size_t kBubbles = 5;
 
 float Apart(Vec2 a, Vec2 b) { return glm::distance(a, b) / ScreenPixels().y; }
+
+bool WellInside(Vec2 point) {
+  return Rect{Vec2(0.1f, 0.3f), Vec2(0.9f, 0.8f)}.Contains(point / ScreenPixels());
+}
 
 std::string Where(const Object& object) {
   return object.Path() + " at " + PointText(PlaceOf(object));
@@ -92,7 +100,7 @@ void Player::PlayMoves(int count) {
 
 void Player::PlayLastMove() {
   const int visit = tablet_.VisitCount();
-  PlayWhile([&] { return tablet_.visit.moves == 0 && tablet_.VisitCount() == visit; });
+  PlayWhile([&] { return tablet_.visit.moves.empty() && tablet_.VisitCount() == visit; });
   PlayWhile([&] { return !Hints().empty() && tablet_.VisitCount() == visit; });
 }
 
@@ -153,9 +161,7 @@ void Player::Turn() {
 }
 
 void Player::CountMove() {
-  Visit& visit = tablet_.visit;
-  if (visit.moves++ == 0) visit.firstMove = tablet_.Now();
-  visit.lastMove = tablet_.Now();
+  tablet_.visit.moves.push_back(tablet_.Now());
   ++moves_;
   erred_ = false;
 }
@@ -211,11 +217,17 @@ void Player::CheckMenuAnswers() {
 }
 
 void Player::FollowHint() {
+  const double now = tablet_.Now();
+  const double since = std::exchange(offeredSince_, std::nullopt).value_or(now);
   if (HintsPaused()) return WaitFor("the hints stay paused");
   if (hints_.empty()) return WaitFor("there is no hint, and the scene does not end");
   const Hint hint = hints_.front();
   const auto seen = AimAt(hint);
   if (!seen) return WaitFor(WhyNot(hint));
+  if (now - since < (tablet_.visit.moves.empty() ? kFirstThought : kThought)) {
+    offeredSince_ = since;
+    return tablet_.Wait(kThinkingStep);
+  }
   // A child presses what has come to rest, or drifts no faster than a finger follows.
   tablet_.Wait(kGlance);
   const auto aim = AimAt(hint);
@@ -224,7 +236,9 @@ void Player::FollowHint() {
     return;
   }
 
-  if (!erred_ && tablet_.visit.moves > 0 && dice_.Chance(kMistakeChance)) {
+  const Visit& visit = tablet_.visit;
+  const double mistakeChance = visit.mistakes == 0 ? kFirstMistakeChance : kMistakeChance;
+  if (!erred_ && !visit.moves.empty() && dice_.Chance(mistakeChance)) {
     MakeMistake(hint, *aim);
   } else {
     const std::string move = (hint.IsTap() ? "" : Where(*hint.from) + " to ") + Where(*hint.to);
@@ -284,7 +298,7 @@ void Player::MakeMistake(const Hint& hint, Vec2 aim) {
 }
 
 void Player::Dance() {
-  if (tablet_.visit.moves >= kBubbles) {
+  if (tablet_.visit.moves.size() >= kBubbles) {
     if (monkey_.CatchUp()) {
       lastProgress_ = tablet_.Now();
       return;
@@ -293,7 +307,8 @@ void Player::Dance() {
   }
   for (const Ref<DanceBubbleController> bubble : FindAllInScene<DanceBubbleController>()) {
     const auto aim = AimAt(bubble->object());
-    if (!aim) continue;
+    // One that has only just come in is left to fly a while.
+    if (!aim || !WellInside(*aim)) continue;
     tablet_.journal.Note("pops " + Where(bubble->object()));
     obstacle_ = "the bubbles do not pop";
     hand_.Tap(*aim);

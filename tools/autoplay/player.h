@@ -57,7 +57,8 @@ class Player : public Watcher {
 
   int visitCount_ = 0;
   double lastProgress_ = 0;
-  std::vector<Hint> hints_;  ///< At the last progress.
+  std::vector<Hint> hints_;             ///< At the last progress.
+  std::optional<double> offeredSince_;  ///< The hinted thing has been within reach.
   std::string obstacle_;
   bool erred_ = false;  ///< Since its last move.
 };

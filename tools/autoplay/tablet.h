@@ -28,10 +28,8 @@ struct Visit {
   std::string scene;
   std::string pack;  ///< Empty outside the activities.
   double began = 0;
-  int moves = 0;
+  std::vector<double> moves;  ///< When each of the player's began.
   int mistakes = 0;
-  double firstMove = 0;
-  double lastMove = 0;
   double monkeySeconds = 0;
 
   /// "pirate dance", "MainMenu"
