@@ -1,12 +1,11 @@
 #include "game/core/actions.h"
 
-#include <filesystem>
-#include <fstream>
 #include <glm/gtc/quaternion.hpp>
-#include <sstream>
 
 #include "engine/app.h"
 #include "engine/scene/camera.h"
+#include "engine/services/files.h"
+#include "engine/skeleton/animator.h"
 #include "engine/ui/collider.h"
 
 namespace TesselUtils {
@@ -149,19 +148,21 @@ Task<> Actions::ActionWrong(Ref<Component> host, Ref<Object> obj) {
 }
 
 std::optional<FileTexture> Actions::LoadPNG(const std::string& filePath) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(filePath, ignored)) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << std::ifstream(filePath, std::ios::binary).rdbuf();
+  const auto bytes = ReadFile(filePath);
+  if (!bytes) return std::nullopt;
 
   const std::string fileName = filePath.substr(filePath.rfind('/') + 1);
   Screen& screen = TheDevice().screen;
-  FileTexture loaded{fileName.substr(0, fileName.find('.')), screen.DecodeTexture(bytes.view())};
+  FileTexture loaded{fileName.substr(0, fileName.find('.')), screen.DecodeTexture(*bytes)};
   loaded.decoded = loaded.texture != nullptr;
   if (!loaded.decoded) {
     loaded.texture = screen.MakeTexture({2, 2, std::vector<std::uint8_t>(2 * 2 * 4)});
   }
   return loaded;
+}
+
+float Actions::AnimationTime(const Animator& animator, const std::string& animationName) {
+  return animator.ClipLength(animationName);
 }
 
 Vec2 Actions::getScreenSizeInPoints(float percentage) {

@@ -7,6 +7,10 @@
 #include "engine/ui/image.h"
 #include "game/core/engine.h"
 
+namespace engine {
+class Animator;
+}
+
 namespace TesselUtils {
 
 /// A texture made from an image file.
@@ -42,6 +46,8 @@ class Actions {
 
   /// None when there is no such file.
   static std::optional<FileTexture> LoadPNG(const std::string& filePath);
+  /// In seconds; 0 when the animator has no such clip.
+  static float AnimationTime(const Animator& animator, const std::string& animationName);
   static std::vector<Object*> ChildrenOfObject(const Object& obj) { return obj.Children(); }
   static std::vector<Object*> GetChildrenOfObject(const Object& obj) { return obj.Children(); }
   static void LoadScene(const std::string& nameOfScene) { RequestScene(nameOfScene); }
