@@ -32,7 +32,7 @@ TEST_F(BakerTest, ShipsTheAppFolderAndBundlesTheRestButTheShelf) {
   Write("app/sounds/hiss.sox", kHiss);
   Write("again.link", "app/sounds/hiss.sox\n");
   Write("scenes/menu.yaml", "[]");
-  Write("shelf/apps.json", "{}");
+  Write("shelf/badge.png", "a picture");
   Draw("packs/a.svg", kDot);
   const Report report = BakeWell();
 

@@ -9,6 +9,7 @@
 
 #include "bake/drawing.h"
 #include "bake/sheet.h"
+#include "bake/shelf.h"
 #include "bake/sound.h"
 #include "bake/tree.h"
 
@@ -37,13 +38,15 @@ bool IsCopied(const fs::path& file) {
   return file.extension() == ".yaml" || file.extension() == ".json" || file.extension() == ".txt";
 }
 
+bool IsOfShelf(const Job& job) { return *job.name.begin() == kShelfFolder; }
+
 std::vector<Job> FindJobs(const fs::path& content) {
   std::vector<Job> jobs;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(content)) {
     const fs::path name = entry.path().lexically_relative(content);
     const std::string file = name.filename();
     const bool is_note = file.starts_with('.') || file.ends_with('~') || file.ends_with(".md");
-    if (!entry.is_regular_file() || is_note || *name.begin() == kShelfFolder) continue;
+    if (!entry.is_regular_file() || is_note) continue;
     jobs.push_back({name, entry.path(), nullptr, "", ""});
   }
   std::ranges::sort(jobs, {}, &Job::name);
@@ -65,12 +68,13 @@ void Plan(Job& job, const fs::path& content) {
     const Drawing drawing(job.source);
     for (const fs::path& file : drawing.sources())
       inputs += file.filename().string() + Digest(ReadFile(file));
-    job.bake = BakeSheet;
+    job.bake = IsOfShelf(job) ? BakePictures : BakeSheet;
+    if (IsOfShelf(job)) inputs += BAKE_SHELF_CODE;
     job.key = Digest(inputs);
   } else if (IsSound(job.source)) {
     job.bake = BakeSound;
     job.key = Digest(BAKE_SOUND_CODE + job.source.extension().string() + ReadFile(job.source));
-  } else if (IsCopied(job.source)) {
+  } else if (IsCopied(job.source) || (IsOfShelf(job) && job.source.extension() == ".png")) {
     job.key = Digest(ReadFile(job.source));
   } else {
     throw SourceError(job.source, 0, "is no kind of file that the baker knows");
@@ -128,6 +132,19 @@ void Collect(const Job& job, const fs::path& name, const fs::path& cache, Tree& 
   }
 }
 
+/// The group "icon" of "X.svg" is served as "X-icon.png".
+void CollectForShelf(const Job& job, const fs::path& cache,
+                     std::map<std::string, fs::path>& files) {
+  const auto add = [&](const std::string& result, const fs::path& file) {
+    if (files.emplace(result, file).second) return;
+    throw SourceError(job.name, 0, "another source also becomes " + result);
+  };
+  if (!job.bake) return add(job.name.filename(), job.source);
+  for (const fs::path& file : fs::directory_iterator(cache / job.key)) {
+    add(job.name.stem().string() + "-" + file.filename().string(), file);
+  }
+}
+
 void PublishBundle(const Tree& bundle, const std::string& name, const Options& options) {
   const fs::path served = options.output / "site" / "content";
   const fs::path zip =
@@ -171,17 +188,27 @@ Report Bake(const Options& options) {
   Report report{jobs.size(), stale.size(), "", {}};
   Tree app;
   Tree bundle;
+  std::map<std::string, fs::path> shelf;
   for (Job& job : jobs) {
     const bool shipped = *job.name.begin() == kShippedFolder;
     const fs::path name = shipped ? job.name.lexically_relative(kShippedFolder) : job.name;
-    if (job.error.empty())
-      Attempt(job, [&] { Collect(job, name, options.cache, shipped ? app : bundle); });
+    if (job.error.empty()) {
+      Attempt(job, [&] {
+        if (IsOfShelf(job)) return CollectForShelf(job, options.cache, shelf);
+        Collect(job, name, options.cache, shipped ? app : bundle);
+      });
+    }
     if (!job.error.empty()) report.errors.push_back(job.error);
   }
   // A device keeps a bundle for good once it has it, so new content needs a new name.
   report.bundle_name = kProduct + ("-" + bundle.ContentDigest().substr(0, 12));
   PublishBundle(bundle, report.bundle_name, options);
   PublishApp(std::move(app), report.bundle_name, options);
+  try {
+    PublishShelf(shelf, options.shelf_url, options.output / "site" / kShelfFolder);
+  } catch (const SourceError& error) {
+    report.errors.push_back(error.what());
+  }
   return report;
 }
 

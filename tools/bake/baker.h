@@ -13,6 +13,7 @@ struct Options {
   std::string application_id;
   std::string build_number;
   unsigned jobs = 1;
+  std::string shelf_url;  ///< Where site/shelf/ will be served, without a slash at the end.
   /// Called after each source that had to be baked, by one thread at a time.
   std::function<void(size_t done, size_t total, const fs::path& source)> on_progress;
 };

@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   command.add_option("--output", options.output, "Receives share/, baked/ and site/")->required();
   command.add_option("--application-id", options.application_id)->required();
   command.add_option("--build-number", options.build_number)->required();
+  command.add_option("--shelf-url", options.shelf_url, "Where site/shelf/ will be served")
+      ->required();
   command.add_option("--cache", options.cache, "Keeps results; OUTPUT/bake-cache by default")
       ->envname("LUMO_BAKE_CACHE");
   command.add_option("-j,--jobs", options.jobs,
