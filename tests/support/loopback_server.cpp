@@ -21,6 +21,7 @@ struct LoopbackServer::State {
     }
     const std::shared_ptr<Reply> reply = found->second;
     if (!reply->redirectTo.empty()) return response.set_redirect(reply->redirectTo);
+    response.status = reply->status;
     const auto send = [this, reply](std::size_t offset, httplib::DataSink& sink) {
       return Send(*reply, offset, sink);
     };

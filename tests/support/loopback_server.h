@@ -17,6 +17,7 @@ class LoopbackServer {
     std::size_t allowedBytes = std::string::npos;
     bool dropsInsteadOfPausing = false;
     bool tellsLength = true;
+    int status = 200;
   };
 
   LoopbackServer();

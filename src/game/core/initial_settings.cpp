@@ -41,6 +41,7 @@ void InitialSettings::OnStart() {
   StartRoutine(SetAnimation());
   SetAppOrientation();
   CreateSceneTransition();
+  CreateShelfData();
   CreateBackgroundMusic();
   CreateRateUpController();
   StartGame();
@@ -74,6 +75,12 @@ void InitialSettings::SetAppOrientation() const {
 
 void InitialSettings::CreateSceneTransition() {
   if (!FindObject(SceneTransition::kObjectName)) SceneTransition::_instance();
+}
+
+void InitialSettings::CreateShelfData() {
+  constexpr const char* kName = "[Shelf Data Controller]";
+  // By name, since the shelf builds on this folder and not the other way round.
+  if (!FindObject(kName)) Object::Create(kName).Add("ShelfData");
 }
 
 void InitialSettings::CreateBackgroundMusic() {

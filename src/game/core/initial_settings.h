@@ -62,6 +62,7 @@ class InitialSettings : public Component {
   static void ExceptionInLanguages();
   void SetAppOrientation() const;
   static void CreateSceneTransition();
+  static void CreateShelfData();
   static void CreateBackgroundMusic();
   static void CreateRateUpController();
 };

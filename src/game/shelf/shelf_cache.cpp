@@ -1,0 +1,29 @@
+#include "game/shelf/shelf_cache.h"
+
+#include "engine/services/files.h"
+#include "engine/services/services.h"
+#include "game/core/actions.h"
+
+namespace TesselUtils::Shelf {
+
+std::string ShelfCache::Folder() { return PersistentDataFolder() + "/shelf"; }
+
+std::optional<std::string> ShelfCache::PathOf(const std::string& name) {
+  if (IsPlainName(name)) return Folder() + "/" + name;
+  Log("Refused \"" + name + "\": not a plain file name");
+  return std::nullopt;
+}
+
+bool ShelfCache::Has(const std::string& name) {
+  const auto path = PathOf(name);
+  return path && FileExists(*path);
+}
+
+Asset<Sprite> ShelfCache::LoadSprite(const std::string& name) {
+  const auto path = PathOf(name);
+  if (!path) return nullptr;
+  const auto loaded = Actions::LoadPNG(*path);
+  return loaded && loaded->decoded ? Sprite::Whole(loaded->texture, loaded->name) : nullptr;
+}
+
+}  // namespace TesselUtils::Shelf

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/assets/sprite.h"
+
+namespace TesselUtils::Shelf {
+
+/// The folder that keeps the service's files. Their names come from the service, so every path into
+/// the folder is made here.
+class ShelfCache {
+ public:
+  static std::string Folder();
+  /// None, with a line in the log, for a name that is not a plain file name.
+  static std::optional<std::string> PathOf(const std::string& name);
+  static bool Has(const std::string& name);
+  /// None when the file is missing or is no picture.
+  static engine::Asset<engine::Sprite> LoadSprite(const std::string& name);
+};
+
+}  // namespace TesselUtils::Shelf

@@ -1,0 +1,228 @@
+#include "game/shelf/shelf_data.h"
+
+#include <algorithm>
+
+#include "engine/ports/phone.h"
+#include "engine/services/files.h"
+#include "engine/services/localisation.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
+#include "game/core/native_bindings.h"
+#include "game/shelf/shelf_cache.h"
+
+namespace TesselUtils::Shelf {
+
+LUMO_COMPONENT(ShelfData);
+
+namespace {
+
+constexpr char kHashKey[] = "shelf-hash";
+constexpr char kInvalidJson[] = "Invalid JSON";
+
+bool Contains(const std::string& text, std::string_view part) {
+  return text.find(part) != text.npos;
+}
+
+std::string LastSegment(const std::string& url) { return url.substr(url.rfind('/') + 1); }
+
+void LogFailure(const std::string& url, const std::string& error) {
+  Log(LastSegment(url) + ": Error: " + error);
+}
+
+bool IsWebAddress(const std::string& url) {
+  const std::string lower = ToLower(url);
+  return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+std::string PlatformWord() {
+  if (ThePhone().Kind() != Platform::Android) return "ios";
+  return TheBuildSettings().amazonStore ? "amazon" : "android";
+}
+
+std::string ServiceLanguage(const std::string& code) {
+  if (code == "zh-CN") return "zh-hans";
+  if (code == "zh-TW" || code == "zh") return "zh-hant";
+  if (Contains(code, "fr")) return "fr";
+  if (Contains(code, "nl")) return "nl";
+  if (Contains(code, "he") || Contains(code, "iw")) return "iw";
+  return code;
+}
+
+/// Puts a download into the cache if it went well, and otherwise says why not.
+std::string Keep(const WebRequest& request, const std::string& path) {
+  if (!request.Error().empty()) return request.Error();
+  const std::error_code error = ReplaceFile(path, request.Text());
+  return error ? "Cannot write " + path + ": " + error.message() : "";
+}
+
+}  // namespace
+
+const std::vector<std::string>& ShelfData::AppsName() { return TheBuildSettings().ownApps; }
+
+ShelfData::App ShelfData::GetBundleIdInfo(const std::string& bundleId) {
+  return shelfItemDictionary->at(bundleId);
+}
+
+std::string ShelfData::GetShelfUrl(std::string languageShortCode) {
+  if (languageShortCode.empty()) languageShortCode = TheLocalisation().CurrentLanguageCode();
+  Log("languageShortCode: " + languageShortCode);
+  return TheBuildSettings().shelfUrl + "/shelf/v3/" + PlatformWord() + "/metadata." +
+         ServiceLanguage(languageShortCode) + ".json";
+}
+
+void ShelfData::OnStart() {
+  if (*isAllShelfItemsDownloaded) return;
+  if (!*_instance) {
+    object().KeepAcrossScenes();
+    _instance = this;
+  }
+  CreatePathToSave();
+  StartRoutine(DownloadMetaJson(GetShelfUrl("")));
+}
+
+void ShelfData::CreatePathToSave() {
+  shefPersistantDataPath = ShelfCache::Folder();
+  if (const std::error_code error = MakeFolder(shefPersistantDataPath)) {
+    Log("Cannot make " + shefPersistantDataPath + ": " + error.message());
+  }
+}
+
+Task<> ShelfData::DownloadMetaJson(std::string url, bool hasFallenBack) {
+  Log("url: " + url);
+  if (TheWeb().Reach() == Reachability::Unreachable) Log("Internet not working");
+  const WebRequest request = co_await WebRequest::Get(url);
+  if (request.NetworkError()) co_return LogFailure(url, request.Error());
+  OnRequestCompleted(request, hasFallenBack);
+}
+
+void ShelfData::OnRequestCompleted(const WebRequest& request, bool hasFallenBack) {
+  const std::string englishUrl = GetShelfUrl("en");
+  if (request.Text().empty() || Contains(request.Text(), "Not Found")) {
+    Log("JSON is empty");
+    if (!hasFallenBack) StartRoutine(DownloadMetaJson(englishUrl, true));
+    return;
+  }
+  const auto meta = MetaJson::Parse(request.Text());
+  if (!meta || (meta->md5.empty() && meta->root.empty() && meta->data.empty())) {
+    return Log(kInvalidJson);
+  }
+  // Only a shelf that is itself on the device may point at the device's files.
+  if (!request.Url().starts_with("file://")) {
+    for (const std::string& address : {meta->root, meta->data}) {
+      if (!IsWebAddress(address)) return Log("Refused \"" + address + "\": not a web address");
+    }
+  }
+  _baseUrl = meta->root + "/";
+  _shelfUrl = meta->data;
+  ValidateShelfMetadata(meta->md5);
+}
+
+void ShelfData::ValidateShelfMetadata(const std::string& hash) {
+  ForgetApps();
+  if (!ShelfCache::PathOf(LastSegment(_shelfUrl))) return;
+  contentHash_ = hash;
+  const Preferences& saved = ThePreferences();
+  const bool cached =
+      saved.Has(kHashKey) && saved.GetText(kHashKey) == hash && FileExists(ContentPath());
+  StartRoutine(cached ? LoadContentJson() : DownloadContentJson());
+}
+
+std::string ShelfData::ContentPath() const {
+  return ShelfCache::PathOf(LastSegment(_shelfUrl)).value();
+}
+
+Task<> ShelfData::LoadContentJson() {
+  const WebRequest request = co_await WebRequest::Get("file://" + ContentPath());
+  if (request.NetworkError()) co_return LogFailure(_shelfUrl, request.Error());
+  co_await OnContentJsonLoaded(request);
+}
+
+Task<> ShelfData::OnContentJsonLoaded(WebRequest request) {
+  if (!TakeContent(request.Text())) {
+    LogFailure(_shelfUrl, "The cached copy is damaged");
+    co_return co_await DownloadContentJson();
+  }
+  co_await DownloadImageAndSave(*badgeName, false, true);
+  Apps incomplete = *apps;
+  std::erase_if(incomplete, [](const App& app) {
+    return ShelfCache::Has(app->icon) && ShelfCache::Has(app->banner);
+  });
+  if (!incomplete.empty()) co_return co_await DownloadImages(incomplete);
+  Log("all shelf items are loaded/downloaded");
+  CheckToShowShelf();
+}
+
+Task<> ShelfData::DownloadContentJson() {
+  const WebRequest request = co_await WebRequest::Get(_shelfUrl);
+  const bool garbled = request.Error().empty() && !ContentJson::Parse(request.Text());
+  const std::string error = garbled ? kInvalidJson : Keep(request, ContentPath());
+  if (!error.empty()) co_return LogFailure(_shelfUrl, error);
+  ThePreferences().SetText(kHashKey, contentHash_);
+  co_await OnContentJsonDownloaded();
+}
+
+Task<> ShelfData::OnContentJsonDownloaded() {
+  ForgetApps();
+  const WebRequest request = co_await WebRequest::Get("file://" + ContentPath());
+  if (!request.Error().empty()) co_return LogFailure(_shelfUrl, request.Error());
+  if (!TakeContent(request.Text())) co_return LogFailure(_shelfUrl, kInvalidJson);
+  co_await DownloadImageAndSave(*badgeName, false, true);
+  co_await DownloadImages(*apps);
+}
+
+void ShelfData::ForgetApps() {
+  apps->clear();
+  clonesApps->clear();
+}
+
+bool ShelfData::TakeContent(const std::string& text) {
+  ForgetApps();
+  const auto content = ContentJson::Parse(text);
+  if (!content) return false;
+  badgeName = content->badge;
+  apps = content->apps;
+  clonesApps = content->apps;
+  for (const App& app : content->apps) (*shelfItemDictionary)[app->bundleId] = app;
+  return true;
+}
+
+/// `wanted` is a list of its own, because the menu may rotate `apps` meanwhile.
+Task<> ShelfData::DownloadImages(Apps wanted) {
+  for (const App& app : wanted) {
+    co_await DownloadImageAndSave(app->banner, false, false);
+    co_await DownloadImageAndSave(app->icon, app == wanted.back(), false);
+  }
+}
+
+Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge) {
+  const auto path = ShelfCache::PathOf(iconName);
+  if (!path) co_return;
+  // Decoded here only to keep what is no picture out of the cache.
+  const WebRequest request = co_await WebRequest::GetIntoTexture(_baseUrl + iconName);
+  if (const std::string error = Keep(request, *path); !error.empty()) co_return Log(error);
+
+  const auto hasIcon = [](const App& app) { return ShelfCache::Has(app->icon); };
+  if (isLast && std::ranges::all_of(*apps, hasIcon)) {
+    Log("all items are downloaded");
+    CheckToShowShelf();
+  }
+  if (isBadge) StartRoutine(LoadBadgeFromCache(*path));
+}
+
+Task<> ShelfData::LoadBadgeFromCache(std::string path) {
+  const WebRequest request = co_await WebRequest::GetIntoTexture("file://" + path);
+  if (!request.GetTexture()) co_return Log(request.Error());
+  badgeSprite = Sprite::Whole(request.GetTexture());
+}
+
+void ShelfData::CheckToShowShelf() {
+  canShowShelf = false;
+  for (const App& app : *apps) {
+    if (MyNativeBindings::CanOpenApplication(app->bundleId)) continue;
+    Log("apps[i]: " + app->bundleId);
+    canShowShelf = true;
+  }
+  isAllShelfItemsDownloaded = true;
+}
+
+}  // namespace TesselUtils::Shelf

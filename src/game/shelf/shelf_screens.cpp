@@ -1,0 +1,183 @@
+#include "game/shelf/shelf_screens.h"
+
+#include <algorithm>
+
+#include "engine/ui/layout.h"
+#include "game/core/back_key.h"
+#include "game/core/native_bindings.h"
+#include "game/core/scene_transition.h"
+#include "game/core/screen_utils.h"
+#include "game/shelf/shelf_cache.h"
+
+namespace TesselUtils::Shelf {
+
+using Velmora::tessel_utils::BackButton::EscapeButtonClickHandler;
+using ItemType = ShelfItem::ItemType;
+
+LUMO_COMPONENT(ShelfScene);
+LUMO_COMPONENT(ShelfSceneController);
+LUMO_COMPONENT(ShelfForParents);
+
+namespace {
+
+void SetGrid(GridLayout& grid, int columns, Vec2 cellSize, Vec2 spacing, float leftPadding) {
+  grid.columns = columns;
+  grid.cellSize = cellSize;
+  grid.spacing = spacing;
+  grid.padding = {leftPadding, 0};
+}
+
+/// Holds the service in memory, since the routine runs on another component.
+Task<> Refetch(std::shared_ptr<ShelfData> service) {
+  co_await service->DownloadMetaJson(ShelfData::GetShelfUrl(""));
+}
+
+}  // namespace
+
+void ShelfList::LoadImageAndSetupWithTexture(const ShelfData::App& app, ItemType itemType) {
+  ++counter;
+  const bool asBanner = itemType == ItemType::BigBanner;
+  const Asset<Sprite> picture = ShelfCache::LoadSprite(asBanner ? app->banner : app->icon);
+  OnPictureRead(picture != nullptr);
+  if (!picture) return;
+  if (ShelfItem* item = Show(app, picture, asBanner)) item->SetItemType(itemType);
+}
+
+Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
+  const int place = counter++;
+  const bool asBanner = iconType == IconType::Banner;
+  const auto path = ShelfCache::PathOf(asBanner ? app->banner : app->icon);
+  if (!path) co_return;
+  const WebRequest request = co_await WebRequest::GetIntoTexture("file://" + *path);
+  if (!request.GetTexture()) co_return Log(request.Error());
+  ShelfItem* item = Show(app, Sprite::Whole(request.GetTexture()), asBanner);
+  if (item && !asBanner) item->object().SetSiblingIndex(place);
+}
+
+ShelfItem* ShelfList::Show(const ShelfData::App& app, Asset<Sprite> picture, bool asBanner) {
+  const Ref<Object> original = asBanner ? Banner() : CellTemplate();
+  if (!original) return nullptr;
+  Object& card = asBanner ? *original : Instantiate(*original, &*allGames);
+  card.SetActive(true);
+  ShelfItem& item = card.Get<ShelfItem>();
+  item.SetItemInfo(std::move(picture), *app);
+  return &item;
+}
+
+void ShelfList::ReportClose() const {
+  if (!shelfItems.empty()) ShelfData::OnCloseForParents(shelfItems.front()->bundleId);
+}
+
+void ShelfScene::Describe(Fields& fields) {
+  fields("smallAppTemplate", smallAppTemplate)("bigAppTemplate", bigAppTemplate);
+  fields("bigBannerIpad", bigBannerIpad)("bigBannerIphone", bigBannerIphone);
+  fields("allGames", allGames)("closeBtn", closeBtn);
+  fields.Operation("OnCloseButtonPresses", this, &ShelfScene::OnCloseButtonPresses);
+}
+
+void ShelfScene::OnStart() {
+  counter = 0;
+  shelfItems = *ShelfData::apps;
+  audioSource = object().FindOrAdd<AudioSource>();
+  clickSound = Load<AudioClip>("navigation/common/sounds/click");
+  ChooseLayout();
+  LoadAllShelfItems();
+  EscapeButtonClickHandler::Subscribe({this, &ShelfScene::OnCloseButtonPresses});
+}
+
+void ShelfScene::OnDestroy() {
+  EscapeButtonClickHandler::Unsubscribe({this, &ShelfScene::OnCloseButtonPresses});
+}
+
+void ShelfScene::ChooseLayout() {
+  const std::string design = object().Parent() ? object().Parent()->name : "";
+  if (design == "Canvas_landscape_iphone") {
+    shelfItem = smallAppTemplate;
+    bigBanner = bigBannerIphone;
+  } else if (design != "Canvas_landscape_portrail") {
+    return;
+  } else if (DeviceInfo::IsIpad() || DeviceInfo::IsDeviceLandscape()) {
+    shelfItem = smallAppTemplate;
+    bigBanner = bigBannerIpad;
+    bigBannerIphone->SetActive(false);
+    SetGrid(allGames->Get<GridLayout>(), 2, {507, 210}, {24, 13}, 25);
+  } else {
+    closeBtn->sizeDelta *= 2;
+    shelfItem = bigAppTemplate;
+    bigBanner = bigBannerIphone;
+    bigBannerIpad->SetActive(false);
+    SetGrid(allGames->Get<GridLayout>(), 1, {920, 338}, {24, 40}, 80);
+  }
+  // It appears when it is filled, so that no blank card stands in for a missing picture.
+  bigBanner->SetActive(false);
+}
+
+void ShelfScene::LoadAllShelfItems() {
+  Log("shelfItems.count: " + std::to_string(shelfItems.size()));
+  for (const ShelfData::App& app : shelfItems) {
+    if (app == shelfItems.front()) {
+      LoadImageAndSetupWithTexture(app, ItemType::BigBanner);
+    } else if (!MyNativeBindings::CanOpenApplication(app->bundleId)) {
+      LoadImageAndSetupWithTexture(app, ItemType::SmallBanner);
+    }
+  }
+}
+
+void ShelfScene::OnCloseButtonPresses() {
+  ReportClose();
+  audioSource->PlayOnce(clickSound);
+  SceneTransition& transition = SceneTransition::_instance();
+  // A copy, because the load records the scene that it leaves.
+  const std::string previous = transition.previouSceneName;
+  transition.LoadSceneWithTransition(previous, false, 1);
+}
+
+void ShelfSceneController::Describe(Fields& fields) {
+  fields("iphoneLandscapeDesign", iphoneLandscapeDesign);
+  fields("notIphoneLandscapeDesign", notIphoneLandscapeDesign);
+}
+
+void ShelfSceneController::OnStart() {
+  const bool phoneInLandscape = !DeviceInfo::IsIpad() && DeviceInfo::IsDeviceLandscape();
+  (phoneInLandscape ? iphoneLandscapeDesign : notIphoneLandscapeDesign)->SetActive(true);
+}
+
+void ShelfForParents::Describe(Fields& fields) {
+  fields("smallBannerTemplate", smallBannerTemplate)("bigBannerTemplate", bigBannerTemplate);
+  fields("allGames", allGames)("loadingLayer", loadingLayer);
+  fields.Operation("OnCloseButtonPresses", this, &ShelfForParents::OnCloseButtonPresses);
+}
+
+void ShelfForParents::OnStart() {
+  loadingLayer->SetActive(false);
+  bigBannerTemplate->SetActive(false);
+  shelfItems = ShelfData::ShelfRotationLogic();
+  if (!shelfItems.empty()) return LoadAllShelfItems();
+  if (const Object* holder = FindObject("ShelfData")) {
+    StartRoutine(Refetch(holder->Get<ShelfData>().Held<ShelfData>()));
+  }
+}
+
+void ShelfForParents::LoadAllShelfItems() {
+  for (const ShelfData::App& listed : shelfItems) {
+    const auto twin =
+        std::ranges::find(*ShelfData::apps, listed->bundleId, &ShelfData::ShelfItemInfo::bundleId);
+    const ShelfData::App app = twin == ShelfData::apps->end() ? listed : *twin;
+    if (listed == shelfItems.front()) {
+      StartRoutine(LoadImageAndSetup(app, IconType::Banner));
+    } else {
+      LoadImageAndSetupWithTexture(app, ItemType::SmallBanner);
+    }
+  }
+}
+
+void ShelfForParents::OnPictureRead(bool found) {
+  Log(found ? "TEXTURE LOADED" : "TEXTURE NOT FOUND");
+}
+
+void ShelfForParents::OnCloseButtonPresses() {
+  ReportClose();
+  RequestScene("MainMenu");
+}
+
+}  // namespace TesselUtils::Shelf

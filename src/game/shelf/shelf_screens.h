@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/shelf/shelf_item.h"
+
+namespace TesselUtils::Shelf {
+
+/// What the two lists of apps share: a banner for the first app, and cells for those after it. An
+/// app whose picture is missing is left out.
+class ShelfList : public Component {
+ public:
+  enum class IconType { Banner, Icon };
+
+  Ref<Object> allGames;  ///< The cells' parent.
+  int counter = 0;       ///< How many pictures have been asked for.
+  ShelfData::Apps shelfItems;
+
+ protected:
+  virtual Ref<Object> Banner() const = 0;
+  virtual Ref<Object> CellTemplate() const = 0;
+  virtual void OnPictureRead(bool /*found*/) {}
+
+  void LoadImageAndSetupWithTexture(const ShelfData::App& app, ShelfItem::ItemType itemType);
+  /// Reads the picture without holding up the frame. A cell takes the place that it had in the
+  /// queue.
+  Task<> LoadImageAndSetup(ShelfData::App app, IconType iconType);
+  void ReportClose() const;
+
+ private:
+  /// None when the list has nothing to show it on.
+  ShelfItem* Show(const ShelfData::App& app, Asset<Sprite> picture, bool asBanner);
+};
+
+/// The more-apps screen: the leading app, and the others that are not installed.
+class ShelfScene : public ShelfList {
+ public:
+  void Describe(Fields& fields) override;
+  /// Goes back to the scene that the shelf was opened from.
+  void OnCloseButtonPresses();
+
+  Ref<Object> smallAppTemplate;
+  Ref<Object> bigAppTemplate;
+  Ref<Object> bigBannerIpad;
+  Ref<Object> bigBannerIphone;
+  Ref<Object> closeBtn;
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+  Ref<Object> Banner() const override { return bigBanner; }
+  Ref<Object> CellTemplate() const override { return shelfItem; }
+
+ private:
+  void ChooseLayout();
+  void LoadAllShelfItems();
+
+  Ref<Object> bigBanner;
+  Ref<Object> shelfItem;
+  Ref<AudioSource> audioSource;
+  Asset<AudioClip> clickSound;
+};
+
+/// Switches on the design of the more-apps screen that suits the device.
+class ShelfSceneController : public Component {
+ public:
+  void Describe(Fields& fields) override;
+
+  Ref<Object> iphoneLandscapeDesign;
+  Ref<Object> notIphoneLandscapeDesign;
+
+ protected:
+  void OnStart() override;
+};
+
+/// A list of all the apps, installed or not, for a page of the parents' area.
+class ShelfForParents : public ShelfList {
+ public:
+  void Describe(Fields& fields) override;
+  /// Goes to the menu, without a fade.
+  void OnCloseButtonPresses();
+
+  Ref<Object> smallBannerTemplate;
+  Ref<Object> bigBannerTemplate;
+  Ref<Object> loadingLayer;
+
+ protected:
+  void OnStart() override;
+  Ref<Object> Banner() const override { return bigBannerTemplate; }
+  Ref<Object> CellTemplate() const override { return smallBannerTemplate; }
+  void OnPictureRead(bool found) override;
+
+ private:
+  void LoadAllShelfItems();
+};
+
+}  // namespace TesselUtils::Shelf

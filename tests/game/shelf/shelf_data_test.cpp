@@ -1,0 +1,253 @@
+#include "game/shelf/shelf_data.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/services/files.h"
+#include "engine/services/localisation.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
+#include "game/shelf/shelf_cache.h"
+#include "support/app_test.h"
+#include "support/loopback_server.h"
+
+namespace {
+
+using namespace TesselUtils::Shelf;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Reply = support::LoopbackServer::Reply;
+using Files = std::map<std::string, std::string>;
+
+constexpr char kMetadata[] = "/shelf/v3/android/metadata.en.json";
+constexpr char kFresh[] = "all items are downloaded";
+constexpr char kCached[] = "all shelf items are loaded/downloaded";
+constexpr char kContent[] = R"({"badge": "badge.png", "md5": 7, "apps": [
+    {"bundleId": "x.a", "title": "A", "icon": "a-icon.png", "banner": "a-wide.png", "url": null},
+    {"bundleId": "x.b", "title": "B", "icon": "b-icon.png", "banner": "b-wide.png"}]})";
+
+std::string Picture(const std::string& mark) { return "\x89PNG" + std::string(20, '\1') + mark; }
+
+/// The service on a real server. It lists two apps under the hash "one".
+class ShelfService : public support::AppTest {
+ protected:
+  ShelfService() {
+    device.build.shelfUrl = server.Url("");
+    Announce("one");
+    server.Serve("/content.json", {kContent});
+    for (const char* name : {"badge", "a-icon", "a-wide", "b-icon", "b-wide"}) {
+      server.Serve(std::string("/img/") + name + ".png", {Picture(name)});
+    }
+  }
+
+  void Announce(const std::string& hash) {
+    Announce(hash, server.Url("/img"), server.Url("/content.json"));
+  }
+  void Announce(const std::string& hash, const std::string& root, const std::string& data) {
+    server.Serve(kMetadata, {R"({"md5": ")" + hash + R"(", "root": ")" + root + R"(", "data": ")" +
+                             data + "\"}"});
+  }
+
+  void Start(const std::string& language = "English") {
+    Restart();
+    log.clear();
+    earlierRequests_ = server.Requests().size();
+    TheLocalisation().SetCurrentLanguage(language);
+    EnterScene("  - {name: Service, components: {ShelfData: {}}}");
+  }
+  /// The server takes real time, so the device's clock all but stands still meanwhile.
+  void PlayUntil(const std::function<bool()>& condition) {
+    frameSeconds = 1e-4f;
+    for (int frame = 0; frame < 20000 && !condition(); ++frame) {
+      Frames();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    ASSERT_TRUE(condition()) << testing::PrintToString(log);
+    Frames(5);
+  }
+  void PlayUntilLogged(const std::string& line, int times = 1) {
+    PlayUntil([&] { return TimesLogged(line) >= times; });
+  }
+  void RunApp(const std::string& lastLine) {
+    Start();
+    PlayUntilLogged(lastLine);
+  }
+
+  /// Of this run.
+  std::vector<std::string> Requests() const {
+    const std::vector<std::string> all = server.Requests();
+    return {all.begin() + earlierRequests_, all.end()};
+  }
+  /// All files of the app but its preferences.
+  Files Kept() const {
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(device.dataFolder)) {
+      const std::string name = entry.path().lexically_relative(ShelfCache::Folder());
+      if (entry.is_regular_file() && !name.ends_with("preferences.json")) {
+        files[name] = ReadFile(entry.path()).value();
+      }
+    }
+    return files;
+  }
+  static std::string SavedHash() { return ThePreferences().GetText("shelf-hash"); }
+
+  support::LoopbackServer server;
+  const std::vector<std::string> everything{kMetadata,         "/content.json",   "/img/badge.png",
+                                            "/img/a-wide.png", "/img/a-icon.png", "/img/b-wide.png",
+                                            "/img/b-icon.png"};
+
+ private:
+  std::size_t earlierRequests_ = 0;
+};
+
+TEST_F(ShelfService, AFirstRunFetchesEverythingAndLaterRunsOnlyWhatIsMissingOrNew) {
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_EQ(SavedHash(), "one");
+  EXPECT_TRUE(*ShelfData::canShowShelf && *ShelfData::badgeSprite);
+  EXPECT_EQ(ShelfData::GetBundleIdInfo("x.b")->title, "B");
+
+  phone.installed = {"x.a", "x.b"};
+  RunApp(kCached);
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
+  EXPECT_EQ(ShelfData::apps->size(), 2u);
+  EXPECT_FALSE(*ShelfData::canShowShelf);
+
+  std::filesystem::remove(ShelfCache::Folder() + "/a-icon.png");
+  RunApp(kFresh);
+  EXPECT_THAT(Requests(),
+              ElementsAre(kMetadata, "/img/badge.png", "/img/a-wide.png", "/img/a-icon.png"));
+
+  Announce("two");
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_EQ(SavedHash(), "two");
+}
+
+TEST_F(ShelfService, ACachedDocumentThatIsGoneOrDamagedIsFetchedAgain) {
+  RunApp(kFresh);
+  const std::string document = ShelfCache::Folder() + "/content.json";
+  std::filesystem::remove(document);
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  ASSERT_FALSE(ReplaceFile(document, "{\"apps\": ["));
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+}
+
+TEST_F(ShelfService, ALanguageWithoutAShelfFallsBackToEnglishOnce) {
+  const std::string thai = "/shelf/v3/android/metadata.th.json";
+  Start("Thai");
+  PlayUntilLogged(kFresh);
+  std::vector<std::string> expected = everything;
+  expected.insert(expected.begin(), thai);
+  EXPECT_EQ(Requests(), expected);
+
+  server.Serve(kMetadata, {.body = "Not Found", .status = 404});
+  Start("Thai");
+  PlayUntilLogged("JSON is empty", 2);
+  EXPECT_EQ(TimesLogged("url: "), 2);
+}
+
+TEST_F(ShelfService, TheAddressNamesThePlatformAndTheServicesOwnLanguageCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"zh-CN", "zh-hans"}, {"zh-TW", "zh-hant"}, {"zh", "zh-hant"},  {"fr-CA", "fr"},
+      {"nl-BE", "nl"},      {"he", "iw"},         {"pt-BR", "pt-BR"}, {"", "en"}};
+  for (const auto& [code, served] : cases) {
+    EXPECT_EQ(ShelfData::GetShelfUrl(code),
+              server.Url("/shelf/v3/android/metadata." + served + ".json"));
+  }
+  device.build.amazonStore = true;
+  EXPECT_THAT(ShelfData::GetShelfUrl("en"), testing::HasSubstr("/v3/amazon/"));
+  phone.platform = Platform::IPhone;
+  EXPECT_THAT(ShelfData::GetShelfUrl("en"), testing::HasSubstr("/v3/ios/"));
+}
+
+TEST_F(ShelfService, BadMetadataEndsTheChain) {
+  const std::string local = "file://" + device.dataFolder;
+  const std::pair<Reply, std::string> cases[] = {
+      {{.body = "<h1>Oops</h1>", .status = 500}, "Invalid JSON"},
+      {{"{}"}, "Invalid JSON"},
+      {{"[1]"}, "Invalid JSON"},
+      {{R"({"md5": 1, "root": "http://a", "data": "http://a/b"})"}, "Invalid JSON"},
+      {{.body = kContent, .allowedBytes = 9, .dropsInsteadOfPausing = true}, "en.json: Error: "},
+      {{.redirectTo = local + "/preferences.json"}, "en.json: Error: "},
+      {{R"({"root": "http://a", "data": ")" + local + "/preferences.json\"}"}, "not a web address"},
+      {{R"({"data": "http://a/b", "root": ")" + local + "\"}"}, "not a web address"},
+      {{R"({"root": "http://a", "data": "http://a/.."})"}, "not a plain file name"},
+      {{R"({"root": "http://a", "data": "http://a/"})"}, "not a plain file name"}};
+  for (const auto& [reply, line] : cases) {
+    SCOPED_TRACE(reply.body);
+    server.Serve(kMetadata, reply);
+    RunApp(line);
+    EXPECT_THAT(*ShelfData::apps, IsEmpty());
+    EXPECT_THAT(Kept(), IsEmpty());
+    EXPECT_EQ(SavedHash(), "");
+  }
+}
+
+TEST_F(ShelfService, ANewDocumentThatFailsLeavesTheOldOneAndItsHashAndIsAskedForAgain) {
+  RunApp(kFresh);
+  const Files before = Kept();
+  Announce("two");
+  const Reply failures[] = {
+      {.body = "Not Found", .status = 404},
+      {.body = "{}", .status = 500},
+      {.body = kContent, .allowedBytes = 40, .dropsInsteadOfPausing = true},
+      {R"({"apps": [)"},
+      {R"({"apps": {"a": {}}})"},
+      {R"({"apps": [{"bundleId": 5}]})"},
+      {R"({"apps": [{"score": "high"}]})"},
+      {R"({"apps": [)" + std::string(200000, '[') + std::string(200000, ']') + "]}"}};
+  for (const Reply& reply : failures) {
+    SCOPED_TRACE(reply.body.substr(0, 40));
+    server.Serve("/content.json", reply);
+    RunApp("content.json: Error: ");
+    EXPECT_THAT(*ShelfData::apps, IsEmpty());
+    EXPECT_EQ(Kept(), before);
+    EXPECT_EQ(SavedHash(), "one");
+  }
+}
+
+TEST_F(ShelfService, AStalledImageHoldsUpTheNextRequestButNoFrameAndIsGivenUp) {
+  server.Serve("/img/a-wide.png", {.body = Picture("slow"), .allowedBytes = 8});
+  Start();
+  PlayUntil([&] { return Requests().size() >= 4; });
+  frameSeconds = 0.1f;
+  Run(10);
+  EXPECT_EQ(Requests().back(), "/img/a-wide.png");
+  ASSERT_TRUE(RunUntil([&] { return TimesLogged("no progress") > 0; }, 100));
+  PlayUntilLogged(kFresh);
+  EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
+}
+
+TEST_F(ShelfService, AFailedImageLeavesTheCachedOneAndTheChainGoesOn) {
+  RunApp(kFresh);
+  const Files before = Kept();
+  Announce("two");
+  server.Serve("/img/badge.png", {"<html>Please log in to the hotel's network</html>"});
+  server.Serve("/img/a-wide.png", {.body = Picture("oops"), .status = 500});
+  server.Serve("/img/a-icon.png", {.body = "Not Found", .status = 404});
+  server.Serve("/img/b-wide.png",
+               {.body = Picture("cut short"), .allowedBytes = 26, .dropsInsteadOfPausing = true});
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_EQ(Kept(), before);
+  EXPECT_FALSE(*ShelfData::badgeSprite);
+}
+
+TEST_F(ShelfService, HostileNamesAreNeitherRequestedNorWritten) {
+  server.Serve("/content.json", {R"({"badge": "../badge.png", "apps": [
+      {"bundleId": "x.a", "icon": "/tmp/a-icon.png", "banner": ".."},
+      {"bundleId": "x.b", "icon": "b-icon.png", "banner": "b-wide.png\u0000"}]})"});
+  Start();
+  PlayUntil([] { return ShelfCache::Has("b-icon.png"); });
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/content.json", "/img/b-icon.png"));
+  EXPECT_THAT(Kept(), ElementsAre(testing::Key("b-icon.png"), testing::Key("content.json")));
+  EXPECT_EQ(TimesLogged(kFresh), 0);
+
+  ASSERT_FALSE(ReplaceFile(PersistentDataFolder() + "/private.png", Picture("private")));
+  EXPECT_FALSE(ShelfCache::LoadSprite("../private.png"));
+}
+
+}  // namespace
