@@ -4,6 +4,8 @@
 
 #include "engine/app.h"
 #include "engine/base/frame.h"
+#include "engine/services/localisation.h"
+#include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/painter.h"
 
@@ -36,7 +38,7 @@ TextRequest Text::Request(float width) const {
   return {.text = text,
           .markup = markup,
           .font = font,
-          .language = "en",
+          .language = TheLocalisation().CurrentLanguageCode(),
           .size = fontSize * sharpness,
           .width = wrap ? std::max(std::round(width * sharpness), 1.0f) : 0,
           .bold = bold,
