@@ -28,6 +28,19 @@ class BakerTest : public Bakery {
   }
 };
 
+TEST_F(BakerTest, BakesADrawingOnceForEachFolderOfItsTable) {
+  Draw("dot.svg", "<g id='dot' data-name='$name'><circle cx='50' cy='50' r='$r'/></g>");
+  Write("dot.variants.txt", "# Dots.\nfolders | r | name\na a/b | 9 | R&D\nc | 20 | $r\n");
+  BakeWell();
+  EXPECT_THAT(ReadFile(Baked("a/b/dot.sheet")), HasSubstr("R&D"));
+  EXPECT_THAT(ReadFile(Baked("c/dot.sheet")), HasSubstr("$r"));
+  EXPECT_NE(ReadFile(Baked("a/dot.0.0.png")), ReadFile(Baked("c/dot.0.0.png")));
+  EXPECT_FALSE(fs::exists(Baked("dot.sheet")));
+
+  Write("dot.variants.txt", "folders | r | name\na | 9\n");
+  EXPECT_THAT(Bake(options).errors, ElementsAre(HasSubstr("dot.variants.txt:2:")));
+}
+
 TEST_F(BakerTest, ShipsTheAppFolderAndBundlesTheRestButTheShelf) {
   Write("app/sounds/hiss.sox", kHiss);
   Write("again.link", "app/sounds/hiss.sox\n");

@@ -12,6 +12,7 @@
 #include "bake/shelf.h"
 #include "bake/sound.h"
 #include "bake/tree.h"
+#include "bake/variants.h"
 
 namespace bake {
 namespace {
@@ -102,6 +103,22 @@ void Attempt(Job& job, const std::function<void()>& step) {
   }
 }
 
+/// Puts the variants of a drawing that has a table in its place. Their sources go into `folder`.
+std::vector<Job> WithVariants(std::vector<Job> found, const fs::path& folder) {
+  std::vector<Job> jobs;
+  for (Job& job : found) {
+    std::vector<Variant> variants;
+    Attempt(job, [&] { variants = VariantsOf(job.source); });
+    for (const Variant& variant : variants) {
+      const fs::path name = job.name.parent_path() / variant.folder / job.name.filename();
+      WriteFile(folder / name, variant.drawing);
+      jobs.push_back({name, folder / name, nullptr, "", ""});
+    }
+    if (variants.empty()) jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
 void BakeAll(const std::vector<Job*>& stale, const Options& options) {
   std::atomic<size_t> next = 0;
   std::mutex progress;
@@ -175,9 +192,11 @@ void PublishApp(Tree app, const std::string& bundle_name, const Options& options
 }  // namespace
 
 Report Bake(const Options& options) {
-  std::vector<Job> jobs = FindJobs(options.content);
+  const ScratchFolder variants;
+  std::vector<Job> jobs = WithVariants(FindJobs(options.content), variants.path());
   std::vector<Job*> stale;
   for (Job& job : jobs) {
+    if (!job.error.empty()) continue;
     Attempt(job, [&] {
       Plan(job, options.content);
       if (job.bake && !fs::exists(options.cache / job.key)) stale.push_back(&job);
