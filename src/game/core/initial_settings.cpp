@@ -1,14 +1,17 @@
 #include "game/core/initial_settings.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/app.h"
+#include "engine/assets/data.h"
 #include "engine/ports/phone.h"
 #include "engine/ports/screen.h"
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
 #include "engine/ui/pointer.h"
 #include "game/core/background_music.h"
+#include "game/core/notification_controller.h"
 #include "game/core/rate_us.h"
 #include "game/core/scene_transition.h"
 #include "game/core/screen_utils.h"
@@ -19,6 +22,24 @@ namespace TesselUtils {
 using namespace SoundManager::Audio;
 
 LUMO_COMPONENT(IntroScene);
+
+namespace {
+
+/// Leaves the timer as it is unless the text is four whole numbers with full stops between them.
+void ReadInterval(std::string_view text, const std::string& name,
+                  NotificationController::TimerStruct& timer) {
+  const std::vector<std::string_view> parts = Split(text, '.');
+  if (parts.size() != 4) return;
+  std::vector<int> numbers;
+  for (const std::string_view part : parts) {
+    const char* end = part.data() + part.size();
+    const auto [stop, error] = std::from_chars(part.data(), end, numbers.emplace_back());
+    if (error != std::errc() || stop != end) return Log("not correct entry " + name);
+  }
+  timer = {numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+}  // namespace
 
 void InitialSettings::Describe(Fields& fields) {
   fields("SkipIntroScene", SkipIntroScene)("audioFiles", audioFiles)("orientation", orientation);
@@ -42,6 +63,7 @@ void InitialSettings::OnStart() {
   SetAppOrientation();
   CreateSceneTransition();
   CreateShelfData();
+  CreateLocalNotification();
   CreateBackgroundMusic();
   CreateRateUpController();
   StartGame();
@@ -81,6 +103,16 @@ void InitialSettings::CreateShelfData() {
   constexpr const char* kName = "[Shelf Data Controller]";
   // By name, since the shelf builds on this folder and not the other way round.
   if (!FindObject(kName)) Object::Create(kName).Add("ShelfData");
+}
+
+void InitialSettings::CreateLocalNotification() {
+  constexpr const char* kName = "[Notification Controller]";
+  if (FindObject(kName)) return;
+  auto& reminders = Object::Create(kName).Add<NotificationController>();
+  ReadInterval(firstNotificationInterval, "firstNotificationInterval",
+               reminders.firstNotificationTimer);
+  ReadInterval(repeatNotificationInterval, "repeatNotificationInterval",
+               reminders.repeatNotificationTimer);
 }
 
 void InitialSettings::CreateBackgroundMusic() {

@@ -45,6 +45,7 @@ class InitialSettings : public Component {
   void OnCreate() override;
   void OnStart() override;
 
+  virtual void CreateLocalNotification();
   /// The last step of the first frame, when all services exist.
   virtual void StartGame() = 0;
   /// Starts the intro. The sound manager exists by then, the other services do not.
