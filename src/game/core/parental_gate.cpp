@@ -19,10 +19,6 @@ constexpr float kSlideSeconds = 0.5f;
 constexpr float kDigitSeconds = 0.15f;
 constexpr float kStepSeconds = 0.1f;  ///< One step of a pulse or a shake.
 
-void SetInputEnabled(bool enabled) {
-  if (Object* events = FindObject("EventSystem")) events->Get<EventSystem>().SetEnabled(enabled);
-}
-
 void Shake(Object& digit) {
   constexpr float kReach = 10;
   const float rest = digit.anchoredPosition.x;
@@ -33,6 +29,10 @@ void Shake(Object& digit) {
 }
 
 }  // namespace
+
+void SetInputEnabled(bool enabled) {
+  if (Object* events = FindObject("EventSystem")) events->Get<EventSystem>().SetEnabled(enabled);
+}
 
 std::optional<std::string> ParentalGate::FirstLetterToUpper(std::optional<std::string> str) {
   if (str) str->replace(0, 1, ToUpper(str->substr(0, 1)));

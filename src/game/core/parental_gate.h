@@ -10,6 +10,9 @@
 
 namespace TesselUtils {
 
+/// Switches touches and the back key off while a panel moves, and on again.
+void SetInputEnabled(bool enabled);
+
 /// Keeps the child out of the grown-ups' pages by asking for a year of birth.
 class ParentalGate : public Component {
  public:
