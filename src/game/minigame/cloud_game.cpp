@@ -32,17 +32,19 @@ void PoppingCloud::Describe(Fields& fields) {
   fields("delayTimeForCloudParts", delayTimeForCloudParts);
 }
 
-Task<> PoppingCloud::PopIn() const {
+Task<> PoppingCloud::PopIn() {
+  popping.Renew();
   for (const Ref<Object>& part : clouds) {
     TweenScale(*part, 1, cloudAnimationDuration).SetEase(Ease::OutBack);
-    co_await Milliseconds(delayTimeForCloudParts);
+    co_await Milliseconds(delayTimeForCloudParts, popping.Token());
   }
 }
 
-Task<> PoppingCloud::PopOut() const {
+Task<> PoppingCloud::PopOut() {
+  popping.Renew();
   for (auto part = clouds.rbegin(); part != clouds.rend(); ++part) {
     TweenScale(**part, 0, cloudAnimationDuration).SetEase(Ease::InBack);
-    co_await Milliseconds(delayTimeForCloudParts);
+    co_await Milliseconds(delayTimeForCloudParts, popping.Token());
   }
 }
 

@@ -67,12 +67,14 @@ class MiniGameCloudTapLogicElement : public MiniGameCloudTapLogicElementBase {
 /// A cloud whose parts pop in one after another, and out again in reverse. They start at scale 0.
 struct PoppingCloud {
   void Describe(Fields& fields);
-  Task<> PopIn() const;
-  Task<> PopOut() const;
+  /// Each ends the other, or a quick tap would leave the last part standing.
+  Task<> PopIn();
+  Task<> PopOut();
 
   std::vector<Ref<Object>> clouds;
   float cloudAnimationDuration = 0;  ///< Seconds, of one part.
   int delayTimeForCloudParts = 0;    ///< Milliseconds, after each part.
+  CancellationSource popping;
 };
 
 /// A cloud game with a popping cloud that shows the wanted object's icon.
