@@ -114,6 +114,16 @@ TEST_F(ShelfScreens, TheMenuButtonStaysDownWithNothingToInstallOrWithoutItsPictu
   EXPECT_TRUE(The<ShelfCanvasController>().badgeShown);
 }
 
+TEST_F(ShelfScreens, TheMoreAppsButtonShowsTheLeaderAloneWhenEverythingIsInstalled) {
+  phone.installed = {kGarden, kTrains, kBath, kBand};
+  Fetch();
+  EnterMenu();
+  Tap(Named("MoreApps"));
+  PassGate();
+  Run(3);
+  EXPECT_THAT(Shown(), ElementsAre(kGarden));
+}
+
 TEST_F(ShelfScreens, EachShapeOfScreenGetsItsLayoutWithAllOfItInView) {
   struct Case {
     Vec2 pixels;
