@@ -10,6 +10,7 @@ namespace {
 const std::map<std::string, double, std::less<>> kShareUpTo{{kIntro, 0.02},    {kMenu, 0.15},
                                                             {kDressUp, 0.34},  {kPuzzles, 0.53},
                                                             {kMiniGame, 0.78}, {kDance, 0.92}};
+constexpr double kShareBehindGate = 0.1;
 
 constexpr double kSecondsForEachDeparture = 100;
 /// With no hint for this long after there were some, the activity or its round is over.
@@ -27,7 +28,8 @@ void Monkey::Allow(double seconds) {
 
 double Monkey::SecondsForScene() const {
   const auto share = kShareUpTo.find(tablet_.visit.scene);
-  return (share == kShareUpTo.end() ? 0 : share->second) * allowed_ - spent_;
+  if (share != kShareUpTo.end()) return share->second * allowed_ - spent_;
+  return std::min(kShareBehindGate * allowed_ - tablet_.visit.monkeySeconds, SecondsLeft());
 }
 
 Monkey::Moment Monkey::PresentMoment() {
@@ -46,33 +48,43 @@ Monkey::Moment Monkey::PresentMoment() {
   return over ? Moment::Celebrating : Moment::Waiting;
 }
 
-bool Monkey::LeaveNow(Moment moment) {
+bool Monkey::WantsToLeave() {
+  const Moment moment = PresentMoment();
   const auto left = departuresLeft_.find(tablet_.visit.scene);
-  if (left == departuresLeft_.end() || left->second <= 0 || moment != leavesAt_) return false;
-  const bool brief = moment == Moment::Arriving || moment == Moment::Departing;
-  if (!dice_.Chance(brief ? 0.35 : moment == Moment::Playing ? 0.08 : 0.04)) return false;
-  --left->second;
-  return true;
+  if (left == departuresLeft_.end() || left->second <= 0) return false;
+  // The dance asks for nothing and does not end.
+  const bool endless = tablet_.visit.scene == kDance && leavesAt_ != Moment::Arriving;
+  if (moment != (endless ? Moment::Waiting : leavesAt_)) return false;
+  return dice_.Chance(endless ? 0.02 : Fading() ? 0.5 : 0.15);
+}
+
+/// By the back key, often with a piece in its hand, or by a button.
+void Monkey::Leave() {
+  --departuresLeft_[tablet_.visit.scene];
+  tablet_.journal.Note("the monkey leaves");
+  std::vector<Vec2> ways;
+  for (const Object* thing : Touchables()) {
+    if (const auto aim = AimAt(*thing); aim && LeadsOut(*aim)) ways.push_back(*aim);
+  }
+  if (!ways.empty() && dice_.Chance(0.5)) return hand_.Tap(dice_.Pick(ways));
+
+  const Hint hint = Hints().empty() ? Hint() : Hints().front();
+  if (const auto aim = AimAt(hint)) {
+    hand_.Press(*aim);
+    hand_.Slide(PlaceOf(*hint.to), dice_.Between(0, 0.2));
+    if (dice_.Chance(0.5)) hand_.Release();
+  }
+  hand_.Back();
 }
 
 bool Monkey::Interrupt() {
   if (SecondsLeft() <= 0) return false;
-  const Moment moment = PresentMoment();
-  if (LeaveNow(moment)) {
-    // Often with a piece in its hand.
-    const auto hints = Hints();
-    if (const auto aim = hints.empty() ? std::nullopt : AimAt(hints.front());
-        aim && dice_.Chance(0.6)) {
-      hand_.Press(*aim);
-      tablet_.Step();
-      if (hints.front().IsTap()) hand_.Release();
-    }
-    tablet_.journal.Note("the monkey leaves");
-    tablet_.input.Push({engine::InputEvent::Kind::BackKey});
-    Romp(dice_.Between(0.3, 2), true);
+  if (WantsToLeave()) {
+    Leave();
+    Romp(dice_.Between(0.1, 1.5), true);
     return true;
   }
-  const double chance = moment == Moment::Playing ? 0.15 : Fading() ? 0.15 : 0.03;
+  const double chance = Fading() || PresentMoment() == Moment::Playing ? 0.15 : 0.03;
   if (SecondsForScene() <= 0 || !dice_.Chance(chance)) return false;
   Romp(0.2 + SecondsForScene() * dice_.Between(0.03, 0.3), false);
   return true;
@@ -89,7 +101,7 @@ void Monkey::Romp(double seconds, bool mayLeave) {
   mayLeave_ = mayLeave;
   for (const double end = tablet_.Now() + seconds; tablet_.Now() < end && !tablet_.HasQuit();) {
     const double before = tablet_.Now();
-    DoSomething();
+    WantsToLeave() ? Leave() : DoSomething();
     tablet_.Wait(dice_.Between(0, 0.2));
     spent_ += tablet_.Now() - before;
     tablet_.visit.monkeySeconds += tablet_.Now() - std::max(before, tablet_.visit.began);
@@ -100,6 +112,7 @@ void Monkey::Romp(double seconds, bool mayLeave) {
 }
 
 void Monkey::DoSomething() {
+  if (GateShown() && dice_.Chance(0.08)) return PassGate();
   const int roll = dice_.Below(100);
   if (roll < 40) return hand_.Tap(Somewhere());
   if (roll < 48) return Hammer();
@@ -107,6 +120,14 @@ void Monkey::DoSomething() {
   if (roll < 83) return Drag();
   if (roll < 90) return Palm();
   Disturb();
+}
+
+/// Luck would seldom bring it to the grown-ups' scenes.
+void Monkey::PassGate() {
+  for (const char* name : {"Clear", "Clear", "Clear", "Key1", "Key9", "Key8", "Key5"}) {
+    const auto keys = ObjectsNamed(std::string("ParentalGate/") + name);
+    if (const auto aim = keys.empty() ? std::nullopt : AimAt(*keys.front())) hand_.Tap(*aim);
+  }
 }
 
 void Monkey::Hammer() {

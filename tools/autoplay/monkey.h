@@ -23,7 +23,7 @@ class Monkey {
   bool Interrupt();
   /// Uses up what it has for the way up to the end of this scene. False when that is nothing.
   bool CatchUp();
-  /// Unless `mayLeave`, it keeps off the ways out of an activity. No finger stays down.
+  /// Unless `mayLeave`, it leaves an activity only within its ration. No finger stays down.
   void Romp(double seconds, bool mayLeave);
 
  private:
@@ -31,9 +31,11 @@ class Monkey {
 
   Moment PresentMoment();
   double SecondsForScene() const;
-  bool LeaveNow(Moment moment);
+  bool WantsToLeave();
+  void Leave();
 
   void DoSomething();
+  void PassGate();
   void Hammer();
   void TapTwoAtOnce();
   void Drag();

@@ -106,30 +106,23 @@ void Player::PlayLastMove() {
 
 void Player::PlayWhile(const std::function<bool()>& condition) {
   if (tablet_.pack.empty()) Choose(CurrentPack());
-  visitCount_ = 0;
-  for (NoteVisit(); condition(); NoteVisit()) {
-    CheckProgress();
-    Turn();
-  }
+  for (Progress(); condition(); Turn()) CheckProgress();
 }
 
 bool Player::Settled(std::string_view scene) const {
   return tablet_.visit.scene == scene && !Fading() && !tablet_.HasQuit();
 }
 
-void Player::NoteVisit() {
-  if (std::exchange(visitCount_, tablet_.VisitCount()) == tablet_.VisitCount()) return;
-  lastProgress_ = tablet_.Now();
-}
-
 void Player::OnLeave(const Visit& visit) {
+  Progress();
+  offeredSince_.reset();
   if (IsActivity(visit.scene) && visit.pack == tablet_.pack) reached_.insert(visit.scene);
 }
 
 void Player::CheckProgress() {
   if (const auto hints = Hints(); hints != hints_) {
     hints_ = hints;
-    lastProgress_ = tablet_.Now();
+    Progress();
   }
   const Visit& visit = tablet_.visit;
   if (tablet_.Now() - lastProgress_ > kPatience) throw Failure("stuck: " + obstacle_);
@@ -140,16 +133,14 @@ void Player::CheckProgress() {
 
 void Player::Turn() {
   if (tablet_.HasQuit()) return tablet_.Launch();
-  if (monkey_.Interrupt()) {
-    lastProgress_ = tablet_.Now();
-    return;
-  }
+  if (monkey_.Interrupt()) return Progress();
   const std::string scene = tablet_.visit.scene;
   if (scene == kIntro) return WaitFor("the intro does not lead on");
   if (const std::string lock = InputLock(); !lock.empty()) return WaitFor(lock);
   if (tablet_.Now() - tablet_.visit.began < kLookAround) return WaitFor("");
   if (scene == kMenu) return UseMenu();
   if (!IsActivity(scene)) {
+    if (monkey_.CatchUp()) return Progress();
     hand_.Back();
     obstacle_ = "the back key does not lead out";
     return tablet_.Wait(kBetweenBackKeys);
@@ -299,10 +290,7 @@ void Player::MakeMistake(const Hint& hint, Vec2 aim) {
 
 void Player::Dance() {
   if (tablet_.visit.moves.size() >= kBubbles) {
-    if (monkey_.CatchUp()) {
-      lastProgress_ = tablet_.Now();
-      return;
-    }
+    if (monkey_.CatchUp()) return Progress();
     return dice_.Chance(0.5) ? TapButton<ButtonToNextInMenu>() : TapButton<ButtonToMenuHandler>();
   }
   for (const Ref<DanceBubbleController> bubble : FindAllInScene<DanceBubbleController>()) {
@@ -314,7 +302,7 @@ void Player::Dance() {
     hand_.Tap(*aim);
     if (bubble) return;
     CountMove();
-    lastProgress_ = tablet_.Now();
+    Progress();
     return tablet_.Wait(dice_.Between(1, 2.5));
   }
   WaitFor("no bubble comes within reach");

@@ -29,7 +29,7 @@ class Player : public Watcher {
  private:
   void PlayWhile(const std::function<bool()>& condition);
   bool Settled(std::string_view scene) const;
-  void NoteVisit();
+  void Progress() { lastProgress_ = tablet_.Now(); }
   void CheckProgress();
   void Turn();
   void CountMove();
@@ -55,7 +55,6 @@ class Player : public Watcher {
   std::set<std::string> reached_;  ///< The chosen pack's activities that it has been through.
   int moves_ = 0;
 
-  int visitCount_ = 0;
   double lastProgress_ = 0;
   std::vector<Hint> hints_;             ///< At the last progress.
   std::optional<double> offeredSince_;  ///< The hinted thing has been within reach.
