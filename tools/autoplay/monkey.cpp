@@ -12,6 +12,7 @@ const std::map<std::string, double, std::less<>> kShareUpTo{{kIntro, 0.02},    {
                                                             {kMiniGame, 0.78}, {kDance, 0.92}};
 constexpr double kShareBehindGate = 0.1;
 
+constexpr double kOverrunSeconds = 1.5;
 constexpr double kSecondsForEachDeparture = 100;
 /// With no hint for this long after there were some, the activity or its round is over.
 constexpr double kCelebrationSeconds = 0.8;
@@ -99,8 +100,11 @@ bool Monkey::CatchUp() {
 void Monkey::Romp(double seconds, bool mayLeave) {
   tablet_.journal.Note("the monkey begins");
   mayLeave_ = mayLeave;
-  for (const double end = tablet_.Now() + seconds; tablet_.Now() < end && !tablet_.HasQuit();) {
+  const int visit = tablet_.VisitCount();
+  for (double end = tablet_.Now() + seconds; tablet_.Now() < end && !tablet_.HasQuit();) {
     const double before = tablet_.Now();
+    // The time was meant for the scene that it began in.
+    if (!mayLeave && tablet_.VisitCount() != visit) end = std::min(end, before + kOverrunSeconds);
     WantsToLeave() ? Leave() : DoSomething();
     tablet_.Wait(dice_.Between(0, 0.2));
     spent_ += tablet_.Now() - before;

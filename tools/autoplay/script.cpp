@@ -100,12 +100,13 @@ Vec2 Goal(const std::string& place) {
 }
 
 /// The scene of that name, or an object that a finger can reach, or one that takes no touches and
-/// is on the screen.
+/// is on the screen and has not shrunk to nothing.
 bool IsThere(const Cast& cast, const std::string& name) {
   if (cast.tablet.visit.scene == name) return true;
   if (name == kHint) return AimAtNamed(name).has_value();
   return std::ranges::any_of(ObjectsNamed(name), [](const Object* each) {
-    return TakesTouches(*each) ? AimAt(*each).has_value() : OnScreen(PlaceOf(*each));
+    return TakesTouches(*each) ? AimAt(*each).has_value()
+                               : OnScreen(PlaceOf(*each)) && each->WorldMatrix().Invertible();
   });
 }
 
