@@ -1,7 +1,5 @@
 #include "bake/image.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,17 +8,6 @@ namespace {
 
 int Pixels(int units, double density) {
   return std::max(1, static_cast<int>(std::ceil(units * density - 1e-6)));
-}
-
-/// Straight RGBA bytes of one premultiplied pixel.
-void Unpremultiply(uint32_t pixel, png_byte* out) {
-  const uint32_t alpha = pixel >> 24;
-  for (int channel = 0; channel < 3; ++channel) {
-    const uint32_t value = pixel >> (16 - 8 * channel) & 255;
-    out[channel] =
-        alpha == 255 || alpha == 0 ? value : std::min(255u, (value * 255 + alpha / 2) / alpha);
-  }
-  out[3] = alpha;
 }
 
 }  // namespace
@@ -41,31 +28,6 @@ Image::Image(int width, int height)
 uint32_t* Image::row(int y) const {
   return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface()) +
                                      y * cairo_image_surface_get_stride(surface()));
-}
-
-void Image::SavePng(const fs::path& file) const {
-  const int columns = width();
-  std::string bytes;
-  std::vector<png_byte> line(columns * 4);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  const auto append = [](png_structp from, png_bytep data, size_t size) {
-    static_cast<std::string*>(png_get_io_ptr(from))->append(reinterpret_cast<char*>(data), size);
-  };
-  png_set_write_fn(png, &bytes, append, [](png_structp) {});
-  png_set_IHDR(png, info, columns, height(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Of the filters that suit flat colour, this one is the quickest to undo.
-  png_set_filter(png, 0, PNG_FILTER_UP);
-  png_write_info(png, info);
-  for (int y = 0; y < height(); ++y) {
-    const uint32_t* pixels = row(y);
-    for (int x = 0; x < columns; ++x) Unpremultiply(pixels[x], &line[x * 4]);
-    png_write_row(png, line.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  WriteFile(file, bytes);
 }
 
 View::View(const Box& box, double density)

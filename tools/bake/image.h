@@ -42,8 +42,6 @@ class Image {
   cairo_surface_t* surface() const { return surface_.get(); }
   uint32_t* row(int y) const;
 
-  void SavePng(const fs::path& file) const;
-
  private:
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface_;
 };

@@ -9,6 +9,7 @@
 #include "bake/cutter.h"
 #include "bake/drawing.h"
 #include "bake/sticker.h"
+#include "bake/webp.h"
 
 namespace bake {
 namespace {
@@ -104,8 +105,8 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
     Json pages = Json::array();
     for (const Image& page : atlas.pages) {
       const std::string name =
-          std::to_string(density) + "." + std::to_string(pages.size()) + ".png";
-      page.SavePng(folder / name);
+          std::to_string(density) + "." + std::to_string(pages.size()) + ".webp";
+      WriteFile(folder / name, EncodeWebp(page));
       pages.push_back(
           {{"file", svg.stem().string() + "." + name}, {"size", {page.width(), page.height()}}});
     }

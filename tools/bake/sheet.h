@@ -4,7 +4,7 @@
 
 namespace bake {
 
-/// Bakes the drawing X.svg into `folder`, as the files `sheet` and `<density>.<page>.png`. The
+/// Bakes the drawing X.svg into `folder`, as the files `sheet` and `<density>.<page>.webp`. The
 /// sheet expects each of them to be published with "X." in front.
 void BakeSheet(const fs::path& svg, const fs::path& folder);
 

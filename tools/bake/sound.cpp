@@ -18,6 +18,9 @@ constexpr double kEffectLufs = -17;
 constexpr double kCeilingDecibels = -4;
 /// The peak of a mix on its way into `after:` effects, which may raise it.
 constexpr double kWorkingPeak = 0.25;
+/// On the Vorbis scale: about 80 kbit/s in stereo, and as much in mono for the sharper attacks.
+constexpr char kMusicQuality[] = "1";
+constexpr char kEffectQuality[] = "3";
 
 using Words = std::vector<std::string>;
 
@@ -50,7 +53,7 @@ class SoundBaker {
     if (!loop_ && seconds_ > 0) clip.FadeOutBy(std::ceil(seconds_ * kSampleRate));
     Level(clip);
     clip.Save(input_);
-    Sox(RawFile(input_, clip.channels) + Words{"-t", "ogg", "-C", "4", "--comment", "", ogg}, 0);
+    Sox(RawFile(input_, clip.channels) + Words{"-t", "ogg", "-C", music_ ? kMusicQuality : kEffectQuality, "--comment", "", ogg}, 0);
   }
 
  private:

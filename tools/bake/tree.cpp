@@ -16,7 +16,7 @@ bool AddToZip(zip_t* archive, const fs::path& name, const fs::path& file) {
     zip_source_free(source);
     return false;
   }
-  const bool compressed = name.extension() == ".png" || name.extension() == ".ogg";
+  const bool compressed = name.extension() == ".webp" || name.extension() == ".ogg";
   return zip_set_file_compression(archive, index, compressed ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) ==
              0 &&
          zip_file_set_dostime(archive, index, 0, kFirstOfJanuary1980, 0) == 0 &&
