@@ -15,7 +15,7 @@ int Play(const DeviceOptions& options) {
   SystemClock clock;
   SdlInput input;
   Machine machine(Machine::Kind::Attended, options, clock, input);
-  if (const auto icon = engine::ReadFile(machine.device.shippedFolder + "/intro/icon.0.0.png")) {
+  if (const auto icon = engine::ReadFile(machine.device.shippedFolder + "/intro/icon.0.0.webp")) {
     machine.screen.SetIcon(*icon);
   }
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "desktop/webp.h"
 #include "engine/base/log.h"
 
 namespace desktop {
@@ -182,6 +183,10 @@ void SdlScreen::Close() {
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
+  if (const auto size = SizeOfWebp(file)) {
+    const bool sane = std::max(size->x, size->y) <= kLargestPictureSide;
+    return sane ? MakeTexture(DecodeWebp(file)) : nullptr;
+  }
   const Surface surface = Decode(file);
   if (!surface) return nullptr;
   Premultiply(*surface);
@@ -255,7 +260,8 @@ void SdlScreen::WaitForNextFrame() {
 }
 
 void SdlScreen::SetIcon(std::string_view file) {
-  if (const Surface icon = Decode(file)) SDL_SetWindowIcon(window_, icon.get());
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+  if (const Surface icon{IMG_Load_RW(stream, SDL_TRUE)}) SDL_SetWindowIcon(window_, icon.get());
 }
 
 engine::Bitmap SdlScreen::Picture() {

@@ -49,7 +49,7 @@ TEST_F(BakerTest, ShipsTheAppFolderAndBundlesTheRestButTheShelf) {
   Draw("packs/a.svg", kDot);
   const Report report = BakeWell();
 
-  EXPECT_THAT(Entries(report), ElementsAre("again.ogg", "packs/a.0.0.png", "packs/a.1.0.png",
+  EXPECT_THAT(Entries(report), ElementsAre("again.ogg", "packs/a.0.0.webp", "packs/a.1.0.webp",
                                            "packs/a.sheet", "scenes/menu.yaml"));
   const fs::path app = options.output / "share/lumo-pip";
   EXPECT_EQ(ReadFile(app / "sounds/hiss.ogg"), ReadFile(Baked("again.ogg")));

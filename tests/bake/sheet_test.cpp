@@ -1,4 +1,7 @@
+#include <webp/decode.h>
+
 #include <nlohmann/json.hpp>
+#include <span>
 
 #include "bake/atlas.h"
 #include "bakery.h"
@@ -11,6 +14,14 @@ using nlohmann::json;
 constexpr uint32_t kRed = 0xffff0000;
 constexpr uint32_t kWhite = 0xffffffff;
 
+/// For large pages, which keep alpha exactly and colour nearly.
+MATCHER_P(LooksLike, colour, "") {
+  for (const int shift : {0, 8, 16}) {
+    if (std::abs(int(arg >> shift & 255) - int(colour >> shift & 255)) > 12) return false;
+  }
+  return arg >> 24 == colour >> 24;
+}
+
 /// Reads a baked sheet back, at its sharper density.
 class SheetTest : public Bakery {
  protected:
@@ -18,17 +29,17 @@ class SheetTest : public Bakery {
     BakeWell();
     sheet = json::parse(ReadFile(Baked(name + ".sheet")));
     for (const json& page : sheet["densities"][1]["pages"]) {
-      cairo_surface_t* png = cairo_image_surface_create_from_png(Baked(page["file"]).c_str());
-      const Pen pen(cairo_create(pages.emplace_back(page["size"][0], page["size"][1]).surface()),
-                    cairo_destroy);
-      cairo_set_source_surface(pen.get(), png, 0, 0);
-      cairo_paint(pen.get());
-      cairo_surface_destroy(png);
+      const std::string file = ReadFile(Baked(page["file"]));
+      const Image& image = pages.emplace_back(page["size"][0], page["size"][1]);
+      const int stride = 4 * image.width();
+      ASSERT_TRUE(WebPDecodeBGRAInto(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                                     reinterpret_cast<uint8_t*>(image.row(0)),
+                                     stride * image.height(), stride));
     }
     for (const json& sprite : sheet["sprites"]) sprites[sprite["id"]] = sprite;
   }
 
-  /// The sprite's pixel at a place in units, y up.
+  /// The sprite's straight ARGB pixel at a place in units, y up.
   uint32_t At(const std::string& id, double x, double y) {
     const json& frame = sprites.at(id)["frames"][1];
     const auto [left, bottom, right, top] = sprites.at(id)["bounds"].get<std::array<double, 4>>();
@@ -69,7 +80,7 @@ TEST_F(SheetTest, MeasuresSpritesFromTheOriginWithYUp) {
   EXPECT_EQ(sprites["tag"]["pivot"], json({-50, 40}));
   EXPECT_EQ(At("tag", -50, 40), kRed);
   EXPECT_EQ(At("tag", -50, 68), kWhite);
-  EXPECT_EQ(At("tag", -50, 72), 0u);
+  EXPECT_EQ(At("tag", -50, 72) >> 24, 0u);
   EXPECT_NEAR(At("tag", -50, 7) >> 24, 64, 8) << "the shadow";
 }
 
@@ -94,10 +105,10 @@ TEST_F(SheetTest, PlacedPiecesInterlockAndLeaveNoGap) {
   ASSERT_EQ(sprites.size(), 1u + 3 * 6);
   for (const char* id : {"piece-5", "placed-5", "hollow-5"})
     EXPECT_EQ(sprites[id]["pivot"], json({200, -75}));
-  EXPECT_EQ(At("placed-1", -120, 75), kRed) << "a knob";
-  EXPECT_EQ(At("placed-0", -120, 75), 0u) << "its socket";
-  EXPECT_EQ(At("piece-0", -305, 75), kWhite) << "the edge reaches past the sheet";
-  EXPECT_EQ(At("placed-0", -298, 148), 0u) << "a round corner";
+  EXPECT_THAT(At("placed-1", -120, 75), LooksLike(kRed)) << "a knob";
+  EXPECT_EQ(At("placed-0", -120, 75) >> 24, 0u) << "its socket";
+  EXPECT_THAT(At("piece-0", -305, 75), LooksLike(kWhite)) << "the edge reaches past the sheet";
+  EXPECT_EQ(At("placed-0", -298, 148) >> 24, 0u) << "a round corner";
 
   // A line through knobs, and one through the points where four pieces meet.
   for (const double y : {75, 0}) {
@@ -108,6 +119,17 @@ TEST_F(SheetTest, PlacedPiecesInterlockAndLeaveNoGap) {
       }
       ASSERT_LT(shining_through, 0.03) << "at " << x << ", " << y;
     }
+  }
+}
+
+TEST_F(SheetTest, CompressionLeavesNoDarkFringeAroundAShape) {
+  Draw("a.svg", "<g id='ball'><circle cx='200' cy='200' r='190' fill='#ffc83c'/></g>",
+       "viewBox='0 0 400 400'");
+  BakeAndOpen("a");
+  const Image& page = pages.at(0);
+  for (const uint32_t pixel : std::span(page.row(0), page.width() * page.height())) {
+    if (pixel >> 24 < 64) continue;
+    ASSERT_THAT(pixel | 0xff000000, LooksLike(0xffffc83c));
   }
 }
 

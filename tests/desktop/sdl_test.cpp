@@ -77,6 +77,20 @@ TEST_F(SdlScreenTest, EachBatchHasItsOwnClipAndTheSavedPictureShowsIt) {
   ExpectPixel(150, 110, {128, 128, 255});
 }
 
+TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneIsRefused) {
+  // The same two pixels.
+  constexpr char kWebp[] =
+      "\x52\x49\x46\x46\x1C\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x4C\x10\x00\x00\x00\x2F\x01\x00"
+      "\x00\x10\x0F\x10\xF3\x1F\x03\x18\x8C\x8C\xE8\x7F\x00";
+  const std::string_view file(kWebp, sizeof kWebp - 1);
+  const auto texture = screen.DecodeTexture(file);
+  ASSERT_TRUE(texture);
+  AddQuad(texture.get(), whole, whole);
+  ExpectPixel(10, 60, {128, 0, 127});
+  ExpectPixel(190, 60, {0, 0, 255});
+  EXPECT_FALSE(screen.DecodeTexture(file.substr(0, file.size() - 4)));
+}
+
 TEST_F(SdlScreenTest, WhatIsNoPictureGivesNoTexture) {
   const std::string png(kPng, sizeof kPng - 1);
   for (const std::string& file : {std::string(), std::string("Not Found"), png.substr(0, 45),

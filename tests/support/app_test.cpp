@@ -9,6 +9,7 @@
 #include "desktop/curl_web.h"
 #include "desktop/openal_speaker.h"
 #include "desktop/pango_typesetter.h"
+#include "desktop/webp.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/camera.h"
 
@@ -37,6 +38,7 @@ struct MemorySource : FileSource {
 }  // namespace
 
 std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
+  if (const auto size = desktop::SizeOfWebp(file)) return std::make_shared<BlindTexture>(*size);
   if (file.size() < 24 || !file.starts_with("\x89PNG")) return nullptr;
   const auto number = [&](int at) {
     return std::uint8_t(file[at]) * 256 + std::uint8_t(file[at + 1]);

@@ -23,7 +23,8 @@ namespace support {
 /// The build folder that holds share/, baked/ and site/.
 const char* BakedFolder();
 
-/// Keeps the last frame and draws nothing. Whatever begins like a PNG file is a picture to it.
+/// Keeps the last frame and draws nothing. Whatever begins like a PNG or WebP file is a picture to
+/// it.
 class BlindScreen : public engine::Screen {
  public:
   engine::Vec2 Size() const override { return size; }

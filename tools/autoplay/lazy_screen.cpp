@@ -7,31 +7,12 @@
 #include <utility>
 
 #include "autoplay/stopwatch.h"
+#include "desktop/webp.h"
 
 namespace autoplay {
 
 using engine::Texture;
 using engine::Vec2;
-
-namespace {
-
-/// None unless the file begins and ends as a PNG does.
-std::optional<Vec2> SizeOfWholePng(std::string_view file) {
-  constexpr std::size_t kWidthOffset = 16;
-  constexpr std::size_t kHeightOffset = 20;
-  if (file.size() < kHeightOffset + 4 || !file.starts_with("\x89PNG") ||
-      !file.ends_with("IEND\xAE\x42\x60\x82")) {
-    return std::nullopt;
-  }
-  const auto number = [file](std::size_t at) {
-    std::uint32_t value = 0;
-    for (const char byte : file.substr(at, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
-    return value;
-  };
-  return Vec2(number(kWidthOffset), number(kHeightOffset));
-}
-
-}  // namespace
 
 /// A texture of the real screen, made at its first use.
 class LazyScreen::Image {
@@ -76,7 +57,7 @@ std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
   const Stopwatch stopwatch(decodingSeconds);
   auto image = std::make_shared<Image>(
       [this, bytes = std::string(file)] { return real_.DecodeTexture(bytes); });
-  std::optional<Vec2> size = SizeOfWholePng(file);
+  std::optional<Vec2> size = desktop::SizeOfWebp(file);
   if (eager || !size) {
     if (!image->Get()) return nullptr;
     size = image->Get()->Size();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <future>
 #include <nlohmann/json.hpp>
 
 #include "bake/atlas.h"
@@ -98,17 +99,21 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
     }
   }
 
+  // Pages are encoded while the next density is drawn.
+  std::vector<std::future<void>> writing;
   for (size_t density = 0; density < kDensities.size(); ++density) {
     std::vector<Image> images;
     for (const Sprite& sprite : sprites) images.push_back(Render(sprite, kDensities[density]));
-    const Atlas atlas = PackAtlas(images);
+    Atlas atlas = PackAtlas(images);
     Json pages = Json::array();
-    for (const Image& page : atlas.pages) {
+    for (Image& page : atlas.pages) {
       const std::string name =
           std::to_string(density) + "." + std::to_string(pages.size()) + ".webp";
-      WriteFile(folder / name, EncodeWebp(page));
       pages.push_back(
           {{"file", svg.stem().string() + "." + name}, {"size", {page.width(), page.height()}}});
+      writing.push_back(std::async(
+          std::launch::async,
+          [file = folder / name, page = std::move(page)] { WriteFile(file, EncodeWebp(page)); }));
     }
     sheet["densities"].push_back({{"pages", pages}});
     for (size_t i = 0; i < images.size(); ++i) {
@@ -118,6 +123,7 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
            {"rect", {place.x, place.y, images[i].width(), images[i].height()}}});
     }
   }
+  for (std::future<void>& page : writing) page.get();
   WriteFile(folder / "sheet", sheet.dump() + "\n");
 }
 

@@ -53,7 +53,9 @@ class SoundBaker {
     if (!loop_ && seconds_ > 0) clip.FadeOutBy(std::ceil(seconds_ * kSampleRate));
     Level(clip);
     clip.Save(input_);
-    Sox(RawFile(input_, clip.channels) + Words{"-t", "ogg", "-C", music_ ? kMusicQuality : kEffectQuality, "--comment", "", ogg}, 0);
+    Sox(RawFile(input_, clip.channels) +
+            Words{"-t", "ogg", "-C", music_ ? kMusicQuality : kEffectQuality, "--comment", "", ogg},
+        0);
   }
 
  private:

@@ -1,6 +1,10 @@
 #include "bake/system.h"
 
+#include <fcntl.h>
 #include <glib.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -14,12 +18,6 @@ std::string TakeText(gchar* owned) {
   std::string text = owned ? owned : "";
   g_free(owned);
   return text;
-}
-
-[[noreturn]] void Throw(GError* owned) {
-  const std::string message = owned->message;
-  g_error_free(owned);
-  throw std::runtime_error(message);
 }
 
 }  // namespace
@@ -64,19 +62,25 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments) {
-  std::vector<gchar*> argv;
-  for (const std::string& argument : arguments)
-    argv.push_back(const_cast<gchar*>(argument.c_str()));
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  gchar* output = nullptr;
-  gchar* errors = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &output,
-                    &errors, &status, &error)) {
-    Throw(error);
-  }
-  return {status == 0, TakeText(output) + TakeText(errors)};
+  const ScratchFolder scratch;
+  const fs::path messages = scratch.path() / "messages";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, messages.c_str(), O_WRONLY | O_CREAT,
+                                   0600);
+  posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
+  // No fork: that would make every thread fault in all the images it is working on again.
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (error) throw std::system_error(error, std::generic_category(), "cannot run " + arguments[0]);
+  int status = 0;
+  const bool ended = waitpid(child, &status, 0) == child;
+  return {ended && status == 0, ReadFile(messages)};
 }
 
 ScratchFolder::ScratchFolder(const fs::path& parent) {

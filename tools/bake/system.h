@@ -30,7 +30,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 struct ProgramResult {
   bool succeeded;
-  std::string messages;  ///< Standard output, then standard error.
+  std::string messages;  ///< Standard output and standard error.
 };
 
 /// Runs a program from the search path, without a shell, and waits for it.

@@ -57,6 +57,11 @@ const std::shared_ptr<Texture>& Page::Get() {
   return texture_;
 }
 
+std::size_t Page::DecodedBytes() const {
+  if (!texture_ || file_.empty()) return 0;
+  return static_cast<std::size_t>(4.0 * texture_->Size().x * texture_->Size().y);
+}
+
 Asset<Sprite> Sprite::Read(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash != path.npos && TheResources().Has(path.substr(0, slash) + ".sheet")) {

@@ -24,6 +24,10 @@ class Page {
   /// None when the file cannot be read, which is logged once.
   const std::shared_ptr<Texture>& Get();
   void Release() { *this = Page(file_); }
+  /// What `Release` would free and `Get` could decode again.
+  std::size_t DecodedBytes() const;
+
+  long lastDrawn = 0;  ///< The painter's frame number.
 
  private:
   std::string file_;

@@ -1,5 +1,7 @@
 #include "engine/ui/painter.h"
 
+#include <algorithm>
+
 #include "engine/base/frame.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/graphic.h"
@@ -17,6 +19,7 @@ void Painter::BeginFrame() {
   frame_.indices.clear();
   frame_.batches.clear();
   held_.clear();
+  ++frameNumber_;
   const Vec2 size = ScreenPixels();
   screen_ = {{0, 0}, size};
   worldToPixels_ = Affine::Of(size * 0.5f, 0, Vec2(1, -1) * size.y / kWorldHeight);
@@ -53,11 +56,39 @@ void Painter::DrawPart(const Sprite& sprite, const Rect& area, const Rect& part,
                        const Affine& toPixels, Color tint) {
   if (tint.a <= 0 || !Shows(area, toPixels)) return;
   const Sprite::Frame& frame = sprite.frames[density_];
-  const auto& texture = frame.page->Get();
+  const auto& texture = Use(frame.page);
   const auto uv = [&](Vec2 share) {
     return frame.uv.min + frame.uv.Size() * Vec2(share.x, 1 - share.y);
   };
   if (texture) AddQuad(texture, area, {uv(part.min), uv(part.max)}, toPixels, color_ * tint);
+}
+
+const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) {
+  page->lastDrawn = frameNumber_;
+  const bool wasDecoded = page->DecodedBytes() > 0;
+  const auto& texture = page->Get();
+  if (!wasDecoded && page->DecodedBytes() > 0) {
+    std::erase_if(loaded_, [&](const std::weak_ptr<Page>& entry) {
+      const auto other = entry.lock();
+      return !other || other == page || other->DecodedBytes() == 0;
+    });
+    loaded_.push_back(page);
+    KeepToBudget();
+  }
+  return texture;
+}
+
+void Painter::KeepToBudget() {
+  std::ranges::stable_sort(loaded_, std::greater(), [](const std::weak_ptr<Page>& entry) {
+    return entry.lock()->lastDrawn;
+  });
+  std::size_t bytes = 0;
+  for (const std::weak_ptr<Page>& entry : loaded_) {
+    const auto page = entry.lock();
+    bytes += page->DecodedBytes();
+    // What the last frame showed may be yet to come in this one.
+    if (bytes > kPageBudgetBytes && page->lastDrawn < frameNumber_ - 1) page->Release();
+  }
 }
 
 void Painter::AddQuad(const std::shared_ptr<Texture>& texture, const Rect& area, const Rect& uv,

@@ -11,6 +11,9 @@ struct ViewState;
 /// transparent costs nothing, and loads no texture.
 class Painter {
  public:
+  /// When a new page takes the sheets' textures past this, those out of sight the longest go.
+  static constexpr std::size_t kPageBudgetBytes = 80'000'000;
+
   /// The sprite at its own size, with its pivot at the origin of `place`.
   void Draw(const Sprite& sprite, const Affine& place = {}, Color tint = kWhite);
   /// Stretches a part of the sprite, in fractions from its lower left corner, over `area`.
@@ -31,6 +34,8 @@ class Painter {
 
  private:
   bool Shows(const Rect& area, const Affine& toPixels) const;
+  const std::shared_ptr<Texture>& Use(const std::shared_ptr<Page>& page);
+  void KeepToBudget();
   void DrawPart(const Sprite& sprite, const Rect& area, const Rect& part, const Affine& toPixels,
                 Color tint);
   void AddQuad(const std::shared_ptr<Texture>& texture, const Rect& area, const Rect& uv,
@@ -38,6 +43,8 @@ class Painter {
 
   DrawList frame_;
   std::vector<std::shared_ptr<Texture>> held_;  ///< Keeps the list's textures until the next frame.
+  std::vector<std::weak_ptr<Page>> loaded_;
+  long frameNumber_ = 0;
   Affine worldToPixels_;
   Affine toPixels_;
   Rect screen_;
