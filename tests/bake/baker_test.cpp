@@ -34,7 +34,7 @@ TEST_F(BakerTest, BakesADrawingOnceForEachFolderOfItsTable) {
   BakeWell();
   EXPECT_THAT(ReadFile(Baked("a/b/dot.sheet")), HasSubstr("R&D"));
   EXPECT_THAT(ReadFile(Baked("c/dot.sheet")), HasSubstr("$r"));
-  EXPECT_NE(ReadFile(Baked("a/dot.0.0.png")), ReadFile(Baked("c/dot.0.0.png")));
+  EXPECT_NE(ReadFile(Baked("a/dot.0.0.webp")), ReadFile(Baked("c/dot.0.0.webp")));
   EXPECT_FALSE(fs::exists(Baked("dot.sheet")));
 
   Write("dot.variants.txt", "folders | r | name\na | 9\n");

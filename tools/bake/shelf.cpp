@@ -8,6 +8,12 @@
 namespace bake {
 namespace {
 
+void SavePng(const Image& image, const fs::path& file) {
+  if (cairo_surface_write_to_png(image.surface(), file.c_str())) {
+    throw std::runtime_error("cannot write " + file.string());
+  }
+}
+
 using Json = nlohmann::json;
 using Files = std::map<std::string, fs::path>;
 
@@ -44,7 +50,7 @@ void BakePictures(const fs::path& svg, const fs::path& folder) {
     if (!ink) throw SourceError(svg, group.line, "\"" + group.id + "\" draws nothing on the sheet");
     View view(*ink, kPixelsPerUnit);
     paint(view);
-    view.image.SavePng(folder / (group.id + ".png"));
+    SavePng(view.image, folder / (group.id + ".png"));
   }
 }
 
