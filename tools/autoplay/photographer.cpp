@@ -29,8 +29,11 @@ void Photographer::OnFrame() {
 void Photographer::OnLeave(const Visit& visit) {
   nextTimed_ = 0;
   const auto film = std::exchange(film_, {});
-  // The menu that a run ends in would take the names of the one that it began in.
-  if (film.empty() || (visit.scene == kMenu && visit.moves.empty())) return;
+  if (film.empty()) return;
+  // Of several visits to one scene, the pictures are of the one in which most was played.
+  const auto [most, isFirst] = mostMoves_.try_emplace(NameOf(visit, ""));
+  if (!isFirst && visit.moves.size() <= most->second) return;
+  most->second = visit.moves.size();
 
   const auto save = [&](double time, const char* moment) {
     const auto after = film.upper_bound(time);

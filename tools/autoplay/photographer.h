@@ -33,7 +33,8 @@ class Photographer : public Watcher {
   Settings settings_;
   /// Of this visit, by their time. Where its middle lies is known only when it is over.
   std::map<double, LazyScreen::Snapshot> film_;
-  double nextTimed_ = 0;  ///< Seconds into the visit.
+  std::map<std::string, std::size_t> mostMoves_;  ///< By pack and scene.
+  double nextTimed_ = 0;                          ///< Seconds into the visit.
 };
 
 }  // namespace autoplay
