@@ -1,0 +1,3 @@
+#include "game/minigame/placing_handlers.h"
+
+LUMO_COMPONENT(HandlerWithActivator);
