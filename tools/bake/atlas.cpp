@@ -7,6 +7,9 @@ namespace {
 
 /// An image of this many pixels gets a page to itself: the room beside it would mostly stay empty.
 constexpr int kOwnPageArea = 1'000'000;
+/// Decoding takes up to nine bytes a pixel, and memory is slow at its first use: several pages of
+/// this size load faster than one large one. A character still fits on one.
+constexpr int kSharedPageArea = 2'500'000;
 
 /// The room that one image needs, and later its place.
 struct Cell {
@@ -41,6 +44,9 @@ int FreeHeight(const std::vector<Cell>& placed, int x, int width) {
 
 /// Slides each cell, in turn, as far up as it goes.
 Layout Arrange(const std::vector<Cell>& cells, int page_width) {
+  // The first cell is the tallest, and always has room.
+  const int page_height =
+      std::clamp(kSharedPageArea / page_width, cells.front().height, kMaxPageSide);
   Layout layout;
   std::vector<int> columns{0};
   for (Cell cell : cells) {
@@ -50,7 +56,7 @@ Layout Arrange(const std::vector<Cell>& cells, int page_width) {
       const int y = FreeHeight(layout.placed, x, cell.width);
       if (std::tie(y, x) < std::tie(cell.y, cell.x)) std::tie(cell.y, cell.x) = std::tie(y, x);
     }
-    if (cell.y + cell.height > kMaxPageSide) {
+    if (cell.y + cell.height > page_height) {
       layout.left_over.push_back(cell);
       continue;
     }
@@ -64,9 +70,10 @@ Layout Arrange(const std::vector<Cell>& cells, int page_width) {
 
 /// The best page for the cells: the one that takes most of them, then the fullest.
 Layout BestLayout(const std::vector<Cell>& cells) {
-  Layout best = Arrange(cells, kMaxPageSide);
-  for (int width = std::ranges::max(cells, {}, &Cell::width).width; width < kMaxPageSide;
-       width += 16) {
+  const int narrowest = std::ranges::max(cells, {}, &Cell::width).width;
+  const int widest = std::clamp(kSharedPageArea / cells.front().height, narrowest, kMaxPageSide);
+  Layout best = Arrange(cells, widest);
+  for (int width = narrowest; width < widest; width += 16) {
     Layout layout = Arrange(cells, width);
     if (std::pair(layout.placed.size(), layout.Filled()) >
         std::pair(best.placed.size(), best.Filled())) {
