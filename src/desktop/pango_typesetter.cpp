@@ -101,6 +101,17 @@ void Arrange(PangoLayout* layout, const TextRequest& request, const MarkedText& 
   if (request.width > 0) pango_layout_set_width(layout, pango_units_from_double(request.width));
 }
 
+bool SplitsAWord(PangoLayout* layout) {
+  const char* text = pango_layout_get_text(layout);
+  int count = 0;
+  const PangoLogAttr* letters = pango_layout_get_log_attrs_readonly(layout, &count);
+  for (int line = 1; line < pango_layout_get_line_count(layout); ++line) {
+    const int start = pango_layout_get_line_readonly(layout, line)->start_index;
+    if (!letters[g_utf8_pointer_to_offset(text, text + start)].is_line_break) return true;
+  }
+  return false;
+}
+
 void AddLinkAreas(PangoLayout* layout, const Span& link, TypesetText& result) {
   const Owned<PangoLayoutIter, pango_layout_iter_free> lines(pango_layout_get_iter(layout));
   do {
@@ -179,6 +190,7 @@ TypesetText PangoTypesetter::Typeset(const TextRequest& request, bool draw) {
   TypesetText result;
   result.boxSize = {request.width > 0 ? request.width : Pixels(box.width), Pixels(box.height)};
   result.missingGlyphs = pango_layout_get_unknown_glyphs_count(layout.get());
+  result.splitsAWord = SplitsAWord(layout.get());
   for (const Span& span : marked.spans) {
     if (span.kind == Span::Kind::Link) AddLinkAreas(layout.get(), span, result);
   }

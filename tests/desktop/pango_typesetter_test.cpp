@@ -53,6 +53,16 @@ TEST(PangoTypesetterTest, ALineStartsOnTheSideOfItsScript) {
   EXPECT_GT(inkLeft("שלום", TextAlignment::Start), 500);
 }
 
+TEST(PangoTypesetterTest, TellsAWordThatIsSplitFromLinesThatWrap) {
+  PangoTypesetter typesetter;
+  const auto splits = [&](const char* text) {
+    return typesetter.Measure({.text = text, .size = 40, .width = 200}).splitsAWord;
+  };
+  EXPECT_TRUE(splits("Über Datenschutzerklärung"));
+  EXPECT_FALSE(splits("Über uns und über Pip"));
+  EXPECT_FALSE(splits("文字が読めなくても大丈夫"));
+}
+
 TEST(PangoTypesetterTest, TagsAreObeyedOnlyWithMarkupOn) {
   PangoTypesetter typesetter;
   engine::TextRequest request{.text = "<color=#FF0000>I</color>I \xFF", .size = 80};

@@ -38,6 +38,7 @@ struct TypesetText {
   Vec2 bitmapOffset{0};  ///< Where the bitmap's top left corner lies.
   std::vector<Link> links;
   int missingGlyphs = 0;
+  bool splitsAWord = false;  ///< One that is longer than a line.
 };
 
 class Typesetter {

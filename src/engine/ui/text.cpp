@@ -63,8 +63,9 @@ Vec2 Text::Typeset(const Rect& rect) {
     typesetRoom_ = room;
     Typesetter& typesetter = TheDevice().typesetter;
     while (minFontSize > 0 && request.size > minFontSize * sharpness) {
-      const Vec2 size = typesetter.Measure(request).boxSize;
-      if (size.x <= room.x + 1 && size.y <= room.y + 1) break;
+      const TypesetText trial = typesetter.Measure(request);
+      const Vec2 size = trial.boxSize;
+      if (size.x <= room.x + 1 && size.y <= room.y + 1 && !trial.splitsAWord) break;
       request.size = std::max(request.size * 0.93f, minFontSize * sharpness);
     }
     typeset_ = typesetter.Draw(request);
