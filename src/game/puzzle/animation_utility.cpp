@@ -173,5 +173,5 @@ void AnimationUtility::ArcMovement(Object& object, Vec3 endPoint, float height, 
 void AnimationUtility::BackwardSkeletalAnimation(std::shared_ptr<TrackEntry> entry,
                                                  UiSkeleton& skeleton, float speed,
                                                  Callback callback) {
-  owner_->Spawn(PlayBackwards(std::move(entry), skeleton, speed, std::move(callback)));
+  skeleton.Spawn(PlayBackwards(std::move(entry), skeleton, speed, std::move(callback)));
 }
