@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/minigame/character_controllers.h"
+#include "game/minigame/pair_game.h"
+#include "game/puzzle/tweening_element.h"
+
+/// Opens the reef, and has the child bring sea creatures to their hollows.
+class MermaidMiniGame : public PairMiniGame {
+ public:
+  void Describe(Fields& fields) override;
+  void Init() override { Spawn(Play()); }
+
+ private:
+  Task<> Play();
+
+  TweeningElement left;
+  TweeningElement right;
+  int delayTime = 0;  ///< Milliseconds between the two opening sounds.
+  Asset<AudioClip> objectPutAudio;
+};
+
+/// Her pairs follow each other without a pause.
+class MermaidGamePairController : public MiniGamePairController {
+ protected:
+  Task<> NextActionAsync() override { co_return; }
+  Task<> TakeNewGamePairActionAsync() override { co_return; }
+};
+
+class MermaidHandler : public HandlerWithActivator {};
+
+class MermaidGameElementActivator : public PairPieceActivator {
+ public:
+  void Activate() override;
+};
+
+class MermaidCharacterAnimationController : public CharacterAnimationControllerParent {
+ public:
+  void Describe(Fields& fields) override;
+  void TapAnimation() override;
+  void Swim() { SetAnimation(wait, true); }
+  using CharacterAnimationControllerParent::Idle;
+
+ protected:
+  void OnEnable() override;
+  /// No tap interrupts it.
+  void Joy();
+  /// Lets taps through again, as soon as her joy is over.
+  void SpecialUnblock() { Spawn(UnblockAfterJoy()); }
+
+ private:
+  Task<> UnblockAfterJoy();
+
+  bool funStarted = false;
+};
