@@ -120,10 +120,10 @@ void PairMiniGame::Describe(Fields& fields) {
   fields("objectsHolder", objectsHolder)("holesHolder", holesHolder)("pair", pair);
 }
 
-Task<> PairMiniGame::PlayPairs(std::string name) {
+Task<> PairMiniGame::PlayPairs(std::string logLine) {
   pair->Init(*holesHolder, *objectsHolder, Bind([this] { EndGameLevel(); }));
   co_await Milliseconds(500);
-  Log("Init " + name);
+  Log(logLine);
 }
 
 void PairPieceActivator::OnEnable() {

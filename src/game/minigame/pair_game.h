@@ -85,8 +85,8 @@ class PairMiniGame : public MiniGameLogicElement {
   void Describe(Fields& fields) override;
 
  protected:
-  /// Starts the pairs, the last of which ends the level. `name` is for the log.
-  Task<> PlayPairs(std::string name);
+  /// Starts the pairs, the last of which ends the level.
+  Task<> PlayPairs(std::string logLine);
 
  private:
   Ref<Object> objectsHolder;

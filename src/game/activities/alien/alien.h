@@ -7,7 +7,7 @@
 /// The child puts the shapes that tumble out of the saucer back into their sockets.
 class AlienMiniGame : public PairMiniGame {
  public:
-  void Init() override { Spawn(PlayPairs("AlienMiniGame")); }
+  void Init() override { Spawn(PlayPairs("Init AlienMiniGame")); }
 };
 
 /// Opens the hatch for each pair, and closes it afterwards.

@@ -19,7 +19,7 @@ Task<> MermaidMiniGame::Play() {
   GameUtility::PlayAudioClip2D(objectPutAudio);
   co_await Milliseconds(delayTime);
   GameUtility::PlayAudioClip2D(objectPutAudio);
-  co_await PlayPairs("MermaidMiniGame");
+  co_await PlayPairs("Init MermaidMiniGame");
 }
 
 void MermaidGameElementActivator::Activate() {
