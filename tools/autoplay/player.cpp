@@ -197,14 +197,14 @@ void Player::Swipe(float direction) {
 
 /// Nothing else would notice a menu that the monkey has left deaf at the end of a run.
 void Player::CheckMenuAnswers() {
-  const Ref<Object> before = Carousel().GetCurrentObjectInCenter();
-  for (const float direction : {1.f, -1.f}) {
-    Swipe(direction);
-    if (direction > 0 && before == Carousel().GetCurrentObjectInCenter()) {
-      throw Failure("the carousel takes no touches");
-    }
-    tablet_.Wait(kSnap);
-  }
+  const Ref<Object> tile = Carousel().GetCurrentObjectInCenter();
+  const Vec2 before = PlaceOf(*tile);
+  const Vec2 middle = ScreenPixels() / 2.f;
+  hand_.Press(middle);
+  hand_.Slide(middle + Vec2(0.2f * ScreenPixels().y, 0), 0.5);
+  if (Apart(PlaceOf(*tile), before) < kUnderFinger) throw Failure("the carousel takes no touches");
+  hand_.Release();
+  tablet_.Wait(kSnap);
 }
 
 void Player::FollowHint() {
