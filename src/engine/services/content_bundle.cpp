@@ -16,12 +16,14 @@ constexpr zip_int64_t kMaxEntries = 50'000;
 constexpr std::size_t kMaxEntryBytes = 64 << 20;
 constexpr std::size_t kMaxUnpackedBytes = 512 << 20;
 constexpr char kCacheExtension[] = ".bundle";
+/// No checksum covers a file's name, so damage to one shows only against its second copy.
+constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
 
-zip* OpenZip(const std::string& path) { return zip_open(path.c_str(), ZIP_RDONLY, nullptr); }
+zip* OpenZip(const std::string& path) { return zip_open(path.c_str(), kOpenFlags, nullptr); }
 
 zip* OpenZipInMemory(const std::string& bytes) {
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr);
-  zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, nullptr) : nullptr;
+  zip* archive = source ? zip_open_from_source(source, kOpenFlags, nullptr) : nullptr;
   if (!archive) zip_source_free(source);
   return archive;
 }
@@ -63,7 +65,7 @@ std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, z
 }
 
 std::string ContentBundle::Examine() {
-  if (!archive_) return "it is no zip file";
+  if (!archive_) return "it is no sound zip file";
   const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
   if (count > kMaxEntries) return "it holds too many files";
 

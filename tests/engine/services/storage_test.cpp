@@ -88,13 +88,14 @@ TEST_F(StorageTest, WhatIsNotASoundBundleIsRefused) {
     return ZipOf({{"scenes/A.yaml", "children: []"}, {path, "payload"}});
   };
   const std::string good = with("file");
-  std::string flipped = good, boastful = good;
+  std::string flipped = good, renamed = good, boastful = good;
   flipped[good.find("payload")] ^= 1;
+  renamed[good.rfind("file")] ^= 1;
   boastful.replace(good.rfind("PK\1\2") + 24, 4, "\xFF\xFF\xFF\x7F");  // The unpacked size.
   int number = 0;
   for (const std::string& zip :
-       {std::string(), std::string("<html>"), good.substr(0, good.size() - 1), flipped, boastful,
-        with("../up"), with("a/../../up"), with("/root"), with("..\\up"),
+       {std::string(), std::string("<html>"), good.substr(0, good.size() - 1), flipped, renamed,
+        boastful, with("../up"), with("a/../../up"), with("/root"), with("..\\up"),
         ZipOf({{"no", "scene"}})}) {
     EXPECT_FALSE(BundleOf(zip)) << "case " << number++;
   }
