@@ -39,8 +39,8 @@ class ShelfData : public Component {
   using App = std::shared_ptr<ShelfItemInfo>;
   using Apps = std::vector<App>;
 
-  /// `Parse` gives none for a text that is not a JSON object, or that has a field of the wrong
-  /// type.
+  /// `Parse` gives none for a text that is not a JSON object, has a field of the wrong type, or is
+  /// absurdly large.
   struct MetaJson {
     static std::optional<MetaJson> Parse(const std::string& text);
 

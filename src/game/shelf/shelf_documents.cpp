@@ -9,6 +9,12 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Far beyond any real shelf. More would hold up the menu, or swell the preferences until they can
+// no longer be read.
+constexpr std::size_t kMaxDocumentBytes = 1 << 20;
+constexpr std::size_t kMaxApps = 200;
+constexpr std::size_t kMaxSavedTextBytes = 255;
+
 /// An absent or null key leaves the field alone. Throws when either side has the wrong type.
 template <class T>
 void Read(const Json& record, const char* key, T& field) {
@@ -58,12 +64,14 @@ ShelfData::ShelfItemInfo::ShelfItemInfo(std::string bundleId, std::string title,
       countries(std::move(countries)) {}
 
 std::optional<ShelfData::MetaJson> ShelfData::MetaJson::Parse(const std::string& text) {
+  if (text.size() > kMaxDocumentBytes) return std::nullopt;
   try {
     const Json document = Json::parse(text);
     MetaJson meta;
     Read(document, "md5", meta.md5);
     Read(document, "root", meta.root);
     Read(document, "data", meta.data);
+    if (meta.md5.size() > kMaxSavedTextBytes) return std::nullopt;
     return meta;
   } catch (const Json::exception&) {
     return std::nullopt;
@@ -71,14 +79,17 @@ std::optional<ShelfData::MetaJson> ShelfData::MetaJson::Parse(const std::string&
 }
 
 std::optional<ShelfData::ContentJson> ShelfData::ContentJson::Parse(const std::string& text) {
+  if (text.size() > kMaxDocumentBytes) return std::nullopt;
   try {
     const Json document = Json::parse(text);
     ContentJson content;
     Read(document, "badge", content.badge);
     // Read in place: copying a value recurses as deeply as the sender chose to nest it.
     if (const auto list = document.find("apps"); list != document.end() && !list->is_null()) {
+      if (list->size() > kMaxApps) return std::nullopt;
       for (const Json& record : list->get_ref<const Json::array_t&>()) {
         content.apps.push_back(ReadApp(record));
+        if (content.apps.back()->bundleId.size() > kMaxSavedTextBytes) return std::nullopt;
       }
     }
     return content;

@@ -1,5 +1,7 @@
 #include "game/shelf/shelf_item.h"
 
+#include <algorithm>
+
 #include "engine/ports/phone.h"
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
@@ -13,6 +15,15 @@ LUMO_COMPONENT(ShelfItem);
 namespace {
 
 constexpr float kButtonLockSeconds = 1;
+
+/// Cuts a text, between two characters, at more than a card can show. Thousands of stacked accents
+/// would take seconds to typeset.
+std::string Shortened(const std::string& text) {
+  constexpr std::size_t kMaxBytes = 600;
+  std::size_t end = std::min(text.size(), kMaxBytes);
+  while (end > 0 && (text[end] & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -51,8 +62,8 @@ void ShelfItem::SetItemInfo(Asset<Sprite> itemIcon, const ShelfData::ShelfItemIn
   icon->sprite = std::move(itemIcon);
   // These words are the service's, whatever the template allows its own.
   title->markup = description->markup = false;
-  title->text = appInfo.title;
-  description->text = appInfo.description;
+  title->text = Shortened(appInfo.title);
+  description->text = Shortened(appInfo.description);
   if (featuredText) SetLabel(*featuredText, ShelfLocals::GetDefaultLanguageFeatured());
   Log("ITEM FONT CHANGED TO: " + (currentlyUsedFont().empty() ? "default" : currentlyUsedFont()));
 

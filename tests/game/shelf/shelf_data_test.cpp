@@ -170,6 +170,7 @@ TEST_F(ShelfService, BadMetadataEndsTheChain) {
       {{"{}"}, "Invalid JSON"},
       {{"[1]"}, "Invalid JSON"},
       {{R"({"md5": 1, "root": "http://a", "data": "http://a/b"})"}, "Invalid JSON"},
+      {{R"({"md5": ")" + std::string(300, 'f') + "\"}"}, "Invalid JSON"},
       {{.body = kContent, .allowedBytes = 9, .dropsInsteadOfPausing = true}, "en.json: Error: "},
       {{.redirectTo = local + "/preferences.json"}, "en.json: Error: "},
       {{R"({"root": "http://a", "data": ")" + local + "/preferences.json\"}"}, "not a web address"},
@@ -190,6 +191,8 @@ TEST_F(ShelfService, ANewDocumentThatFailsLeavesTheOldOneAndItsHashAndIsAskedFor
   RunApp(kFresh);
   const Files before = Kept();
   Announce("two");
+  std::string crowd = "{}";
+  for (int more = 0; more < 500; ++more) crowd += ", {}";
   const Reply failures[] = {
       {.body = "Not Found", .status = 404},
       {.body = "{}", .status = 500},
@@ -198,6 +201,9 @@ TEST_F(ShelfService, ANewDocumentThatFailsLeavesTheOldOneAndItsHashAndIsAskedFor
       {R"({"apps": {"a": {}}})"},
       {R"({"apps": [{"bundleId": 5}]})"},
       {R"({"apps": [{"score": "high"}]})"},
+      {R"({"apps": [{"bundleId": ")" + std::string(300, 'a') + "\"}]}"},
+      {R"({"apps": [)" + crowd + "]}"},
+      {kContent + std::string(2 << 20, ' ')},
       {R"({"apps": [)" + std::string(200000, '[') + std::string(200000, ']') + "]}"}};
   for (const Reply& reply : failures) {
     SCOPED_TRACE(reply.body.substr(0, 40));

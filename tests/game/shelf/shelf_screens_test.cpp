@@ -189,6 +189,15 @@ TEST_F(ShelfScreens, AnIdentifierThatIsNoPackageNameReachesNeitherTheStoreNorAnI
   EXPECT_THAT(phone.startedIntents, IsEmpty());
 }
 
+TEST_F(ShelfScreens, AnEndlessDescriptionIsCutBetweenTwoCharacters) {
+  Fetch();
+  std::string& description = ShelfData::apps->at(0)->description = "a";
+  for (int accent = 0; accent < 400; ++accent) description += "\u0301";
+  EnterShelf();
+  EXPECT_LT(Item(0).description->text.size(), description.size());
+  EXPECT_THAT(Item(0).description->text, testing::EndsWith("\u0301"));
+}
+
 TEST_F(ShelfScreens, AppsWithoutAPictureAreLeftOutAndAnEmptyScreenStillCloses) {
   EnterShelf();
   EXPECT_THAT(Shown(), IsEmpty());
