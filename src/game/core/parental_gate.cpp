@@ -137,7 +137,8 @@ Object& ParentalGate::ShowDigit(int cell, int number) {
 }
 
 void ParentalGate::OnNumberPressed(int number) {
-  if (currentCellToFill >= kDigits) return;
+  // A key hit while the gate slides out would wait in its cell for the next opening.
+  if (currentCellToFill >= kDigits || isClosingPopup) return;
   audioSource->PlayOnce(numberSound);
   listOfNumbers.push_back(number);
   Object& digit = ShowDigit(currentCellToFill++, number);

@@ -61,6 +61,17 @@ TEST_F(Gate, ClosesOnTheBackKeyButNotDuringTheCheck) {
   EXPECT_EQ(outcomes, "-+");
 }
 
+TEST_F(Gate, KeysHitWhileItSlidesOutDoNotSpoilTheNextEntry) {
+  Open();
+  Tap(Named("Close"));
+  Type("77");
+  Run(0.6f);
+  Open();
+  Type("1984");
+  Run(2.7f);
+  EXPECT_EQ(outcomes, "-+");
+}
+
 TEST_F(Gate, OpenedAgainWhileItSlidesOutFailsOnceAndStaysUsable) {
   Open();
   Tap(Named("Close"));
