@@ -1,6 +1,8 @@
 #include "game/core/rate_us.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 #include "engine/ports/phone.h"
@@ -49,7 +51,10 @@ void RateUs::SetRated(bool rated) {
   ThePreferences().SetInt(RateUsDialoguePreferencesKey_Rated, rated ? 1 : 0);
 }
 
-void RateUs::IncreamentScore(int increment) { SetScore(GetScore() + increment); }
+void RateUs::IncreamentScore(int increment) {
+  // The score comes from a file, so it can stand at the end of its range.
+  SetScore(std::clamp<std::int64_t>(std::int64_t{GetScore()} + increment, INT_MIN, INT_MAX));
+}
 
 void RateUs::ShowIfNeeded(int firstScore, int repeatedScore) {
   if (GetScore() >= (GetRated() ? repeatedScore : firstScore)) ShowRateUsPopup();

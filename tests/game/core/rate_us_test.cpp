@@ -1,5 +1,7 @@
 #include "game/core/rate_us.h"
 
+#include <climits>
+
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
 #include "support/app_test.h"
@@ -36,6 +38,11 @@ TEST_F(RateUsPrompt, ComesAfterTwoVisitsThenAfterFifteenAndNeverWithinThreeDays)
   EXPECT_FALSE(PromptsAfter(1, kNow + kThreeDays - 1));
   EXPECT_TRUE(PromptsAfter(0, kNow + kThreeDays));
   EXPECT_TRUE(PromptsAfter(15, kNow)) << "a clock set back counts too";
+}
+
+TEST_F(RateUsPrompt, AScoreAtTheEndOfItsRangeDoesNotTurnOver) {
+  ThePreferences().SetInt(RateUs::RateUsDialoguePreferencesKey_Score, INT_MAX);
+  EXPECT_TRUE(PromptsAfter(1, kNow));
 }
 
 TEST_F(RateUsPrompt, TakesADamagedTimeForNoPromptYet) {
