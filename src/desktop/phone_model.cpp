@@ -110,7 +110,7 @@ void PhoneModel::StartActivity(const engine::Intent& intent) {
                          : IsInstalled(intent.package);
   if (!taken) throw PhoneError("no app takes " + Describe(intent));
   startedIntents.push_back(intent);
-  Tell("starts " + Describe(intent));
+  Tell("startActivity " + Describe(intent));
 }
 
 void PhoneModel::RegisterChannel(const engine::NotificationChannel& channel) {

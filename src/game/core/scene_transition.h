@@ -49,6 +49,8 @@ class SceneTransition : public Component {
  protected:
   void OnStart() override;
 
+  /// Whether the fade layer swallows all touches.
+  void SetEnabled(bool enabled);
   /// Locks the input and runs `steps`, which must load a scene and end with `FadeBack`, unless a
   /// scene is being left already.
   Routine Begin(Task<> steps);
@@ -56,7 +58,6 @@ class SceneTransition : public Component {
   Task<> FadeBack(float seconds);
 
  private:
-  void SetEnabled(bool enabled);
   void ResetColor(std::optional<Color> color);
   Task<> FadeAndLoad(std::string nameOfScene, bool transparent, float duration,
                      std::optional<Color> color);

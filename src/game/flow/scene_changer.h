@@ -42,6 +42,8 @@ class SceneTransitionPuzzles : public TesselUtils::SceneTransition {
  public:
   static inline Static<Ref<SceneTransitionPuzzles>> instance;
 
+  using SceneTransition::SetEnabled;
+
   /// Fades in whatever colour the layer has.
   void LoadSceneWithTransition(const std::string& nameOfScene, int indexOfScene,
                                bool transparent = false, float duration = 1);
