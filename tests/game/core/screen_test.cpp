@@ -1,3 +1,4 @@
+#include "engine/ui/text.h"
 #include "game/core/layout_components.h"
 #include "game/core/screen_utils.h"
 #include "support/app_test.h"
@@ -31,12 +32,48 @@ TEST_F(ScreenShape, SizesTheLayoutComponents) {
     size: [10, 20]
     components: {InheritRectSize: {inheritedRect: Source, inheritWidth: true, offsetX: 100}}
   - {name: Picture, components: {Image: {}, StrechImage: {relativeRect: Source, offsetY: 50}}}
-  - {name: Wide, components: {UIScaller: {xScale: 2}}})");
+  - {name: Wide, components: {UIScaller: {xScale: 2}}}
+  - {name: Inset, components: {StrechRectRelativeTo: {relativeRect: Source, offsetX: 1, offsetY: 2}}}
+  - name: Window
+    size: [600, 200]
+    children:
+      - {name: Flat, anchor: fill, components: {AspectRatioFitter: {aspectRatio: 4}}}
+      - {name: Square, size: [5, 7], components: {AspectRatioFitter: {}}})");
   Frames(3);
   EXPECT_EQ(Named("Kept").Size(), Vec2(400, 200));
   EXPECT_EQ(Named("Heir").Size(), Vec2(900, 20));
   EXPECT_EQ(Named("Picture").Size(), Vec2(960, 450));
   EXPECT_EQ(Named("Wide").scale, Vec3(2, 1, 0));
+  EXPECT_EQ(Named("Inset").Size(), Vec2(999, 498));
+  EXPECT_EQ(Named("Flat").Size(), Vec2(800, 200));
+  EXPECT_EQ(Named("Square").Size(), Vec2(600, 600));
+}
+
+using Display = support::AppTest;
+
+TEST_F(Display, ConnectedImagesTakeTheirColourOnEvenFrames) {
+  EnterScene(R"(
+  - {name: Led, components: {Image: {}}}
+  - name: Leader
+    components: {Image: {}, ImageColorConnecterComponent: {parentalImage: ., connectedImages: [Led]}})");
+  for (const float red : {0.25f, 0.5f, 0.75f}) {
+    const Color color = Named("Leader").Get<Image>().color = {red, 0, 0, 0.5f};
+    Frames();
+    EXPECT_EQ(Named("Led").Get<Image>().color == color, FrameNumber() % 2 == 0);
+  }
+}
+
+TEST_F(Display, TheFrameRateReadoutSettlesOnTheRealRateAndOutlastsItsScene) {
+  EnterScene(R"(
+  - {name: Fast, components: {FrameRateComponent: {}}}
+  - {name: Readout, components: {Canvas: {}, Text: {}, FpsStats: {fpsText: .}}})");
+  EXPECT_EQ(screen.wishes.frameRate, 120);
+  frameSeconds = 1 / 24.5f;
+  Frames();
+  EXPECT_EQ(screen.wishes.frameRate, 60);
+  EnterScene("  - {name: Nothing}", "Next");
+  Frames(60);
+  EXPECT_EQ(Named("FPSCanvasDD").Get<Text>().text, "FPS: 25");
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(Menu, IsNotReachedWhenTheDownloadFails) {
 
 TEST_F(Menu, OpensOnTheLastPackWithItsNeighboursFlyingInFromTheirOwnSides) {
   const std::array<int, 4> cases[] = {
-      {7, 6, 7, 8}, {0, 12, 0, 1}, {12, 11, 12, 0}, {99, 11, 12, 0}};
+      {7, 6, 7, 8}, {0, 12, 0, 1}, {12, 11, 12, 0}, {99, 11, 12, 0}, {-5, 12, 0, 1}};
   for (const auto& [saved, left, middle, right] : cases) {
     SCOPED_TRACE(saved);
     Open(saved, 0.15f);

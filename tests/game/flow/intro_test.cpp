@@ -1,0 +1,129 @@
+#include "desktop/curl_web.h"
+#include "engine/services/services.h"
+#include "engine/ui/canvas.h"
+#include "game/core/native_bindings.h"
+#include "game/core/scene_transition.h"
+#include "game/flow/intro_scene.h"
+#include "support/app_test.h"
+#include "support/loopback_server.h"
+#include "support/scratch.h"
+
+namespace {
+
+using Reply = support::LoopbackServer::Reply;
+
+/// The real intro scene and a real server, whose bundle holds a bare menu.
+class Intro : public support::AppTest {
+ protected:
+  Intro() {
+    device.build.contentUrl = server.Url("/");
+    frameSeconds = 0.05f;
+  }
+
+  /// Starts the app, and plays until it asks for the bundle.
+  void Launch() {
+    Restart(false);
+    log.clear();
+    ASSERT_TRUE(app->Start("Intro"));
+    ASSERT_TRUE(RunUntil([this] { return TimesLogged(path) == 1; }));
+  }
+  void ExpectToStand() {
+    EXPECT_TRUE(RunUntilServed([this] { return TimesLogged("Download failed") > 0; }));
+    Run(5);
+    EXPECT_EQ(TimesLogged("Download failed"), 1);
+    EXPECT_EQ(ActiveSceneName(), "Intro");
+    EXPECT_FALSE(TesselUtils::SceneTransition::_instance().imageForTransition().takesTouches);
+  }
+  static float BarAlpha() { return Named("ProgressBar").Get<CanvasGroup>().alpha; }
+  static float BarFill() { return Named("progress").Get<Image>().fillAmount; }
+  bool FillsTo(float share) {
+    return RunUntilServed([share] { return std::abs(BarFill() - share) < 0.01f; });
+  }
+  bool ReachesTheMenu() {
+    return RunUntilServed(TesselUtils::SceneTransition::IsChangingScene) &&
+           RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1);
+  }
+
+  support::LoopbackServer server;
+  const std::string path = "/" + device.build.applicationId + "/android/" +
+                           MyNativeBindings::GetBuildNumber() + "/" +
+                           Load<BundlesController>("BundlesController")->productName + ".bundle";
+  const std::string bundle = support::ZipOf({{"scenes/MainMenu.yaml", "children: [{name: Tile}]"},
+                                             {"filling.txt", std::string(100'000, 'x')}});
+};
+
+TEST_F(Intro, ItsBarFollowsTheFirstDownloadAndTheSecondStartNeedsNoNetwork) {
+  server.Serve(path, {.body = bundle, .allowedBytes = 0});
+  Launch();
+  for (const float share : {0.25f, 0.75f}) {
+    server.Allow(path, static_cast<std::size_t>(share * bundle.size()));
+    ASSERT_TRUE(FillsTo(share));
+    EXPECT_EQ(BarAlpha(), 1);
+  }
+  server.Allow(path, bundle.size());
+  ASSERT_TRUE(ReachesTheMenu());
+
+  Network().offline = true;
+  Launch();
+  Frames(3);
+  EXPECT_EQ(BarAlpha(), 0);
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(Intro, StandsAfterEachKindOfFailedDownloadAndTheNextStartSucceeds) {
+  const std::pair<const char*, Reply> failures[] = {
+      {"404", {.body = "Not Found", .status = 404}},
+      {"a drop", {.body = bundle, .allowedBytes = 5000, .dropsInsteadOfPausing = true}},
+      {"garbage", {"<html>Log in to the hotel's network</html>"}}};
+  for (const auto& [what, reply] : failures) {
+    SCOPED_TRACE(what);
+    server.Serve(path, reply);
+    Launch();
+    ExpectToStand();
+  }
+
+  server.Serve(path, {.body = bundle, .allowedBytes = bundle.size() / 2});
+  Launch();
+  ASSERT_TRUE(FillsTo(0.5f));
+  Run(31);
+  ExpectToStand();
+
+  server.Serve(path, {bundle});
+  Launch();
+  EXPECT_TRUE(ReachesTheMenu());
+}
+
+TEST_F(Intro, LeadsToTheMenuThoughNothingCanBeSaved) {
+  const support::ScratchFolder scratch;
+  const std::string own = std::exchange(device.dataFolder, scratch.Write("file", "") + "/data");
+  server.Serve(path, {bundle});
+  Launch();
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(TimesLogged("Cannot cache the bundle"), 1);
+  app.reset();
+  device.dataFolder = own;
+}
+
+TEST_F(Intro, TheTwoThatDownloadNothingLeadOnWhenTheirAnimationEnds) {
+  for (const char* objects :
+       {"  - {name: Start, components: {IntroScene: {introAnimationData: intro/opening}}}", R"(
+  - {name: Packs, components: {PackGameRoutineController: {}, SceneChanger: {thisScene: menu}}}
+  - name: Opening
+    components:
+      Canvas: {}
+      UiSkeleton: {skeleton: intro/opening}
+      IntroComponent: {uiSkeleton: ., animation: intro})"}) {
+    SCOPED_TRACE(objects);
+    Restart(false);
+    phone.analytics.clear();
+    AddFile("scenes/MainMenu.yaml", "extends: stage");
+    EnterScene(objects);
+    Run(2);
+    EXPECT_FALSE(phone.analytics.at(AnalyticsSwitch::UsageAnalytics));
+    EXPECT_EQ(ActiveSceneName(), "Test");
+    EXPECT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu"; }));
+  }
+}
+
+}  // namespace
