@@ -140,12 +140,18 @@ void BundleCache::Store(const Key& key, ContentBundle& bundle) const {
 }
 
 void BundleCache::Clear() const {
+  Clear([](const std::string&) { return true; });
+}
+
+void BundleCache::Clear(const std::function<bool(const std::string&)>& chosen) const {
   std::error_code ignored;
   for (const fs::path& entry : Listing(folder_)) {
-    if (fs::is_symlink(entry, ignored)) continue;
+    if (fs::is_symlink(entry, ignored) || !chosen(entry.filename())) continue;
     for (const fs::path& file : Listing(entry)) {
+      // A run that was killed may have left a part of one.
+      const fs::path whole = file.extension() == ".part" ? file.stem() : file;
       // The entry's folder goes with its last file.
-      if (file.extension() == kCacheExtension && fs::remove(file, ignored))
+      if (whole.extension() == kCacheExtension && fs::remove(file, ignored))
         fs::remove(entry, ignored);
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,8 @@ class BundleCache {
   void Store(const Key& key, ContentBundle& bundle) const;
   /// Deletes the bundles, and nothing else that shares their folder.
   void Clear() const;
+  /// Likewise, but only the entries that are chosen by their names.
+  void Clear(const std::function<bool(const std::string&)>& chosen) const;
 
  private:
   /// Empty for a key that would lead out of the folder.

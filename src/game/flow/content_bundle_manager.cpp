@@ -82,6 +82,14 @@ bool ContentBundleManager::IsBundleDownloaded(const std::string& name) {
   return engine::TheBundleCache().Open(CacheKey(name), name) != nullptr;
 }
 
+void ContentBundleManager::ForgetEarlierContent(const std::string& name) {
+  const std::string stem = name.substr(0, name.rfind('-') + 1);
+  if (stem.empty()) return;
+  engine::TheBundleCache().Clear([&stem, own = CacheKey(name).entry](const std::string& entry) {
+    return entry != own && entry.size() == own.size() && entry.starts_with(stem);
+  });
+}
+
 engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
                                                      engine::CallbackOf<Bundle> onCompleteLoad,
                                                      engine::Callback OnLoadFailed) {

@@ -36,6 +36,9 @@ class ContentBundleManager : public engine::Component {
                                        engine::Callback OnLoadFailed);
   /// Whether the cache holds a sound copy.
   static bool IsBundleDownloaded(const std::string& name);
+  /// The game's bundle is named by its content, so each update would leave the last one in the
+  /// cache. Deletes the entries that differ from `name` only in the hash after its last dash.
+  static void ForgetEarlierContent(const std::string& name);
   /// Loads a bundle that came with the app.
   static engine::Task<> LoadLocalBundle(std::string name, engine::CallbackOf<Bundle> onCompleteLoad,
                                         engine::Callback OnLoadFailed);

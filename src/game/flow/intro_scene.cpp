@@ -62,7 +62,8 @@ void CustomIntroScene::OnEndIntroTrigger(TrackEntry&) {
 
 void CustomIntroScene::ShowProgress(float progress) { ShowBar(*progresBar, progress); }
 
-void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle, bool) {
+void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle bundle, bool) {
+  ContentBundleManager::ForgetEarlierContent(bundle->Name());
   FillOf(*progresBar).fillAmount = 1;  // The last report came before the last bytes.
   LeaveIntro();
 }

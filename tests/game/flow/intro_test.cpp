@@ -1,4 +1,5 @@
 #include "desktop/curl_web.h"
+#include "engine/services/files.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "game/core/native_bindings.h"
@@ -45,9 +46,9 @@ class Intro : public support::AppTest {
   }
 
   support::LoopbackServer server;
+  const std::string name = Load<BundlesController>("BundlesController")->productName;
   const std::string path = "/" + device.build.applicationId + "/android/" +
-                           MyNativeBindings::GetBuildNumber() + "/" +
-                           Load<BundlesController>("BundlesController")->productName + ".bundle";
+                           MyNativeBindings::GetBuildNumber() + "/" + name + ".bundle";
   const std::string bundle = support::ZipOf({{"scenes/MainMenu.yaml", "children: [{name: Tile}]"},
                                              {"filling.txt", std::string(100'000, 'x')}});
 };
@@ -92,6 +93,24 @@ TEST_F(Intro, StandsAfterEachKindOfFailedDownloadAndTheNextStartSucceeds) {
   server.Serve(path, {bundle});
   Launch();
   EXPECT_TRUE(ReachesTheMenu());
+}
+
+TEST_F(Intro, NewContentTakesThePlaceOfTheOldInTheCache) {
+  const auto entryOf = [](const std::string& bundleName) {
+    return PersistentDataFolder() + "/" + bundleName + "-scene";
+  };
+  const std::string earlier = entryOf(name.substr(0, name.size() - 1) + "_");
+  const std::string another = entryOf("lumo-pip-extras");
+  for (const std::string& file :
+       {earlier + "/0.bundle", earlier + "/0.bundle.part", another + "/0.bundle"}) {
+    ASSERT_FALSE(ReplaceFile(file, bundle));
+  }
+  server.Serve(path, {bundle});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_FALSE(FolderExists(earlier));
+  EXPECT_TRUE(FolderExists(another));
+  EXPECT_TRUE(TesselUtils::ContentBundleManager::IsBundleDownloaded(name));
 }
 
 TEST_F(Intro, LeadsToTheMenuThoughNothingCanBeSaved) {
