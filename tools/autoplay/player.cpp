@@ -77,7 +77,10 @@ void Player::PlayPack() {
   PlayWhile([this] { return reached_.size() < kActivities.size() || !Settled(kMenu); });
   if (!monkey_.HasPlayed()) return;
 
-  if (monkey_.SecondsLeft() > 0) monkey_.Romp(monkey_.SecondsLeft(), true);
+  while (monkey_.SecondsLeft() > 0) {
+    if (tablet_.HasQuit()) tablet_.Launch();
+    monkey_.Romp(monkey_.SecondsLeft(), true);
+  }
   monkey_.Allow(0);
   // What it has set going may still open a popup or another scene.
   const auto atRest = [this] { return Settled(kMenu) && InputLock().empty() && !PopupShown(); };
