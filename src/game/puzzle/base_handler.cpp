@@ -10,6 +10,13 @@ void ZOrderHandler::OnEnable() {
   Listen(BaseHandler::ActionGetOnLateEndDrag, this, &ZOrderHandler::LateMoveBack);
 }
 
+void ZOrderHandler::OnUpdate() {
+  for (const auto& [item, home] : previousParents) {
+    auto* drag = item && home.parent ? item->Find<DragAndDropComponent>() : nullptr;
+    if (drag) drag->SetNewStartPosition(home.parent->WorldPosition());
+  }
+}
+
 void ZOrderHandler::MoveToZOrder(Object& caller) {
   LateMoveBack(caller);
   Lift(caller, {caller.Parent(), true});

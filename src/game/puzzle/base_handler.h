@@ -40,6 +40,8 @@ class ZOrderHandler : public Component {
 
  protected:
   void OnEnable() override;
+  /// A parent may move while its item is away, as the places of the puzzle's shelf do.
+  void OnUpdate() override;
   void OnDisable() override { previousParents.clear(); }
 
  private:

@@ -117,7 +117,7 @@ Task<bool> DragAndDropComponent::MoveToStart() {
     co_await Milliseconds(300, token);
   }
   const bool back = co_await FlyBack(token);
-  co_return back&& answer;
+  co_return back ? answer : false;
 }
 
 Task<bool> DragAndDropComponent::SilentMoveToStart() {
@@ -127,9 +127,11 @@ Task<bool> DragAndDropComponent::SilentMoveToStart() {
 }
 
 Task<bool> DragAndDropComponent::FlyBack(CancellationToken token) {
-  if (!rect) co_return false;
-  co_await MoveUtility::Move(rect, rect->WorldPosition(), startPosition, token, autopilotSpeed,
-                             curve);
+  // On and on while the start moves, or the item would come to rest beside its place.
+  for (std::optional<Vec3> goal; rect && goal != startPosition && !token.Cancelled();) {
+    goal = startPosition;
+    co_await MoveUtility::Move(rect, rect->WorldPosition(), *goal, token, autopilotSpeed, curve);
+  }
   if (!rect) co_return false;
   handler->OnLateEndDrag(*rect);
   canBlinks = true;

@@ -46,6 +46,21 @@ TEST_F(Puzzle, ALandingThatEmptiesTheShelfEndsNothingWhilePiecesAreLeft) {
   EXPECT_EQ(sceneChanges, 1);
 }
 
+TEST_F(Puzzle, APieceThatIsTappedWhileItsPlaceMovesComesToRestOnThatPlace) {
+  for (const float fps : {10.0f, 120.0f}) {
+    frameSeconds = 1 / fps;
+    Enter({200, 200, 200});
+    ASSERT_TRUE(RunUntil([] { return !HolderHeights().empty() && HolderHeights()[0] > 0; }));
+    Object& holder = The<ShelfPuzzleHolder>().object();
+    Object& piece = holder.Child(0);
+    Tap(piece);
+    EXPECT_NE(piece.Parent(), &holder);
+    Run(2);
+    EXPECT_EQ(piece.Parent(), &holder);
+    EXPECT_LT(glm::length(piece.anchoredPosition), 0.1) << fps;
+  }
+}
+
 TEST_F(Puzzle, OneThatIsLeftWhileItEndsAsksForNoSceneChange) {
   for (const float leaveAfter : {0.0f, 1.5f}) {
     Enter({200});
