@@ -47,11 +47,18 @@ void TapComponent::OnCreate() {
 
 void TapComponent::Click() {
   if (std::exchange(*blocked, true)) return;
+  // A refused tap's shake unblocks when it ends, and by then the lock may be a right tap's.
+  const auto refused = std::make_shared<bool>(false);
+  const Callback unblocking = Unowned([refused] {
+    if (!*refused) blocked = false;
+  });
   bool accepted = false;
   // A handler that fails must not leave the whole scene deaf.
   Guard(this, [&] {
     if (!myAction) myAction = object().Get<BaseTapAction>();
-    if (handler) accepted = handler->Interaction(*myAction, Unowned([] { blocked = false; }));
+    if (handler) accepted = handler->Interaction(*myAction, unblocking);
   });
-  if (!accepted) blocked = false;
+  if (accepted) return;
+  blocked = false;
+  *refused = true;
 }

@@ -81,6 +81,18 @@ TEST_F(MiniGame, AWrongTapLeavesTheLockFreeAndARightOneHoldsItUntilTheNextWish) 
   EXPECT_EQ(Named("Wish").Get<Image>().sprite, second.Get<Image>().sprite);
 }
 
+TEST_F(MiniGame, TheEndOfAWrongTapsShakeDoesNotFreeTheLockOfTheRightTapAfterIt) {
+  EnterTreasureGame();
+  Object& first = Wanted();
+  Object& second = Wanted(1);
+  Tap(second);
+  Run(0.4f);
+  Tap(first);
+  Run(0.4f);  // The shake is over, and the treasure still flies.
+  Tap(second);
+  EXPECT_NE(Playing(Named("Character")), "wrong1");
+}
+
 TEST_F(MiniGame, ACloudThatIsAnsweredWhileItPopsInStillGoes) {
   EnterTreasureGame();
   Tap(Wanted());
