@@ -37,6 +37,18 @@ TEST_F(DressUp, TheCheersGrowAndTheSixthGarmentEndsIt) {
   EXPECT_EQ(sceneChanges, 1);
 }
 
+TEST_F(DressUp, TwoGarmentsThatLandInSuccessiveSlowFramesEmptyTheClosetOnce) {
+  frameSeconds = 0.1f;
+  FollowHint();
+  for (const auto& [garment, target] : std::list(*HintTarget::targetsTuple)) {
+    input.Push({InputEvent::Kind::Press, WorldToScreen(Place(*garment))});
+    MoveTo(Place(*target));
+  }
+  Run(4);
+  EXPECT_EQ(sceneChanges, 0);
+  EXPECT_EQ(HintTarget::targetsTuple->size(), 3);
+}
+
 TEST_F(DressUp, OneThatIsLeftDuringTheLastCheerAsksForNoSceneChange) {
   for (int garment = 0; garment < 6; ++garment) FollowHint();
   EnterScene("- {name: Elsewhere}");

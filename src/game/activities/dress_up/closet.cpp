@@ -46,6 +46,7 @@ Task<> ClothingCloset::Fill() {
 void ClothingCloset::Offer(const ClosetSlot& garment, int place) {
   Object& item = Instantiate(*garment.wearTemplate, &*closetSlotsTransform.at(place));
   nowInCloset[place] = item;
+  foundEmpty = false;
   auto& drag = item.Get<DragAndDropComponent>();
   dragAndDropComponents.push_back(drag);
   drag.SetTarget((*WearAttachment::GetSlotOfTypeAction)(garment.slotType));
@@ -62,6 +63,8 @@ Task<> ClothingCloset::Check() {
     WearAttachedAnimation();
     co_return;
   }
+  // In slow frames, the checks of two landings can both find it empty.
+  if (std::exchange(foundEmpty, true)) co_return;
   (secondFilling ? AllWearsAttached : ThreeWearsAttached)();
   secondFilling = true;
 }

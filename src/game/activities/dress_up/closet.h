@@ -54,6 +54,7 @@ class ClothingCloset : public Component {
   std::array<Ref<Object>, kPlaces> nowInCloset;
   int index = 0;
   bool secondFilling = false;
+  bool foundEmpty = false;  ///< Since the last garment came in.
   GameUtility::IAudioPlayer* audioPlayer = nullptr;
   std::vector<Ref<DragAndDropComponent>> dragAndDropComponents;
   AnimationUtility animationUtility{this};
