@@ -18,6 +18,7 @@ Task<> MermaidMiniGame::Play() {
   right.DoEnd();
   GameUtility::PlayAudioClip2D(objectPutAudio);
   co_await Milliseconds(delayTime);
+  if (!Alive()) co_return;
   GameUtility::PlayAudioClip2D(objectPutAudio);
   co_await PlayPairs("Init MermaidMiniGame");
 }
