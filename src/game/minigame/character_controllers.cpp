@@ -59,3 +59,22 @@ void CharacterAnimationControllerParent::TapAnimation() {
   const int turn = std::exchange(tapCounter, (tapCounter + 1) % 4);
   PlayTap(character == CharacterEnum::SuperHero ? kSuperHeroOrder[turn] : turn);
 }
+
+void RejoicingCharacter::TapAnimation() {
+  if (!funStarted) CharacterAnimationControllerParent::TapAnimation();
+}
+
+void RejoicingCharacter::Rejoice() {
+  SetBlock();
+  funStarted = true;
+  // At its end, finished or not: a fun that is cut short must not leave the character deaf.
+  SetAnimation(fun, false, 0, Bind([this] {
+                 SetUnblock();
+                 funStarted = false;
+               }));
+}
+
+Task<> RejoicingCharacter::UnblockAfterFun() {
+  while (funStarted) co_await NextFrame();
+  SetUnblock();
+}

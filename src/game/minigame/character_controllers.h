@@ -61,6 +61,22 @@ class CharacterAnimationControllerParent : public ReactingCharacter {
   CharacterEnum character = CharacterEnum::Others;
 };
 
+/// A character with a fun that no tap interrupts.
+class RejoicingCharacter : public CharacterAnimationControllerParent {
+ public:
+  void TapAnimation() override;
+  /// Takes taps again as soon as no fun is playing.
+  void SpecialUnblock() { StartRoutine(UnblockAfterFun()); }
+
+ protected:
+  void Rejoice();
+
+ private:
+  Task<> UnblockAfterFun();
+
+  bool funStarted = false;
+};
+
 /// Answers every tap with the first tap animation.
 class FairyAnimationControllerParent : public ReactingCharacter {
  public:

@@ -16,23 +16,12 @@ void PuzzleHandler::OnStartDrag(Object& caller) {
   audioPlayer->PlayAudioClip2D(takePuzzlePartClip, 1, false);
 }
 
-void PuzzleHandler::OnEndDrag(Object& caller) {
-  ActionGetOnEndDrag(caller);
-  ActionOnEndDrag();
-  HintTarget::Wait(false);
-}
-
 bool PuzzleHandler::Interaction(Object& caller, Object& callee) {
   Destroy(object().Parent(), 0.1f);
   ActionOnInteraction(connecterId);
   ShelfController::PuzzleAttached(caller.Parent()->Find<ShelfPuzzleHolder>());
   HintTarget::RemoveTupleTarget({caller, callee});
   GameUtility::PlayAudioClip2D(setPuzzlePartClip);
-  return true;
-}
-
-bool PuzzleHandler::BadInteraction(Object&) {
-  ActionOnBadInteraction();
   return true;
 }
 

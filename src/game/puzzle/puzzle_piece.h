@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "game/core/game_utility.h"
-#include "game/puzzle/base_handler.h"
+#include "game/puzzle/announcing_handler.h"
 
 /// Says which piece of the picture this is.
 class PuzzleConnecter : public Component {
@@ -14,30 +14,20 @@ class PuzzleConnecter : public Component {
   int index = 0;
 };
 
-class PuzzleHandler : public BaseHandler {
+/// Its events carry the piece's index.
+class PuzzleHandler : public AnnouncingHandler<int> {
  public:
   void Describe(Fields& fields) override {
     fields("takePuzzlePartClip", takePuzzlePartClip)("setPuzzlePartClip", setPuzzlePartClip);
   }
   void OnStartDrag(Object& caller) override;
-  void OnEndDrag(Object& caller) override;
-  void OnLateEndDrag(Object& caller) override { ActionGetOnLateEndDrag(caller); }
   bool Interaction(Object& caller, Object& callee) override;
-  bool BadInteraction(Object& caller) override;
-  bool SilentBadInteraction(Object& caller) override { return BadInteraction(caller); }
-
-  /// The number is the piece's index.
-  static inline StaticEvent<int> ActionOnStartDrag;
-  static inline StaticEvent<> ActionOnEndDrag;
-  static inline StaticEvent<int> ActionOnInteraction;
-  static inline StaticEvent<> ActionOnBadInteraction;
 
   int connecterId = 0;
 
  private:
   Asset<AudioClip> takePuzzlePartClip;
   Asset<AudioClip> setPuzzlePartClip;
-  GameUtility::IAudioPlayer* audioPlayer = nullptr;
 };
 
 /// One slot of the picture. Its child 0 is a shadow that blinks while its piece is held, and its

@@ -87,22 +87,11 @@ void WearHandler::OnStartDrag(Object& caller) {
   HintTarget::Wait(true);
 }
 
-void WearHandler::OnEndDrag(Object& caller) {
-  ActionGetOnEndDrag(caller);
-  ActionOnEndDrag();
-  HintTarget::Wait(false);
-}
-
 bool WearHandler::Interaction(Object& caller, Object& callee) {
   Destroy(object().Parent(), 0.1f);
   ActionOnInteraction(wearSlotType);
   ClothingCloset::WearAttached();
   GameUtility::PlayAudioClip2D(wearClothesClip);
   HintTarget::RemoveTupleTarget({caller, callee});
-  return true;
-}
-
-bool WearHandler::BadInteraction(Object&) {
-  ActionOnBadInteraction();
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/skeleton/ui_skeleton.h"
 #include "game/core/game_utility.h"
-#include "game/puzzle/base_handler.h"
+#include "game/puzzle/announcing_handler.h"
 
 enum class WearSlotType { BodyUp, BodyDown, Legs, Head, Accessory, Additional };
 constexpr std::string_view EnumNames(WearSlotType) {
@@ -63,27 +63,17 @@ class WearAttachment : public Component {
 };
 
 /// The drag handler of a garment.
-class WearHandler : public BaseHandler {
+class WearHandler : public AnnouncingHandler<WearSlotType> {
  public:
   void Describe(Fields& fields) override {
     fields("takeClothesClip", takeClothesClip)("wearClothesClip", wearClothesClip);
   }
   void OnStartDrag(Object& caller) override;
-  void OnEndDrag(Object& caller) override;
-  void OnLateEndDrag(Object& caller) override { ActionGetOnLateEndDrag(caller); }
   bool Interaction(Object& caller, Object& callee) override;
-  bool BadInteraction(Object& caller) override;
-  bool SilentBadInteraction(Object& caller) override { return BadInteraction(caller); }
-
-  static inline StaticEvent<WearSlotType> ActionOnStartDrag;
-  static inline StaticEvent<> ActionOnEndDrag;
-  static inline StaticEvent<WearSlotType> ActionOnInteraction;
-  static inline StaticEvent<> ActionOnBadInteraction;
 
   WearSlotType wearSlotType = WearSlotType::BodyUp;
 
  private:
   Asset<AudioClip> takeClothesClip;
   Asset<AudioClip> wearClothesClip;
-  GameUtility::IAudioPlayer* audioPlayer = nullptr;
 };

@@ -30,7 +30,7 @@ void MermaidGameElementActivator::Activate() {
 
 void MermaidCharacterAnimationController::Describe(Fields& fields) {
   using Self = MermaidCharacterAnimationController;
-  CharacterAnimationControllerParent::Describe(fields);
+  RejoicingCharacter::Describe(fields);
   fields.Operation("Swim", this, &Self::Swim);
   fields.Operation("Idle", this, &Self::Idle);
   fields.Operation("Joy", this, &Self::Joy);
@@ -41,22 +41,4 @@ void MermaidCharacterAnimationController::OnEnable() {
   using Self = MermaidCharacterAnimationController;
   Listen(HandlerWithActivator::ActionOnBadInteraction, this, &Self::Wrong);
   Listen(MiniGamePairController::OnTakeNewPair, this, &Self::Right);
-}
-
-void MermaidCharacterAnimationController::TapAnimation() {
-  if (!funStarted) CharacterAnimationControllerParent::TapAnimation();
-}
-
-void MermaidCharacterAnimationController::Joy() {
-  SetBlock();
-  funStarted = true;
-  SetAnimation(fun, false, 0, Bind([this] {
-                 SetUnblock();
-                 funStarted = false;
-               }));
-}
-
-Task<> MermaidCharacterAnimationController::UnblockAfterJoy() {
-  while (funStarted && Running()) co_await NextFrame();
-  SetUnblock();
 }

@@ -33,22 +33,13 @@ class MermaidGameElementActivator : public PairPieceActivator {
   void Activate() override;
 };
 
-class MermaidCharacterAnimationController : public CharacterAnimationControllerParent {
+class MermaidCharacterAnimationController : public RejoicingCharacter {
  public:
   void Describe(Fields& fields) override;
-  void TapAnimation() override;
   void Swim() { SetAnimation(wait, true); }
-  using CharacterAnimationControllerParent::Idle;
+  using RejoicingCharacter::Idle;
 
  protected:
   void OnEnable() override;
-  /// No tap interrupts it.
-  void Joy();
-  /// Lets taps through again, as soon as her joy is over.
-  void SpecialUnblock() { Spawn(UnblockAfterJoy()); }
-
- private:
-  Task<> UnblockAfterJoy();
-
-  bool funStarted = false;
+  void Joy() { Rejoice(); }
 };

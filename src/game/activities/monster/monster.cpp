@@ -76,22 +76,3 @@ void MonsterCharacterAnimationController::OnEnable() {
   Listen(MonsterMiniGame::actionEndNextLevelPart, this, &Self::SpecialUnblock);
   Listen(MiniGameLogicElement::ActionOnEndGameLevel, this, &Self::BigFun);
 }
-
-void MonsterCharacterAnimationController::Fun() {
-  SetBlock();
-  funStarted = true;
-  // At its end, finished or not: a fun that the next order cuts short must not leave him deaf.
-  SetAnimation(fun, false, 0, Bind([this] {
-                 SetUnblock();
-                 funStarted = false;
-               }));
-}
-
-Task<> MonsterCharacterAnimationController::UnblockAfterFun() {
-  while (funStarted) co_await NextFrame();
-  SetUnblock();
-}
-
-void MonsterCharacterAnimationController::TapAnimation() {
-  if (!funStarted) CharacterAnimationControllerParent::TapAnimation();
-}

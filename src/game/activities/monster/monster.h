@@ -46,18 +46,8 @@ class MonsterMiniGame : public MiniGameCloudTapLogicElementBase {
   MonsterIceCreamAttachment::IceCream iceCream;
 };
 
-class MonsterCharacterAnimationController : public CharacterAnimationControllerParent {
- public:
-  void Fun() override;
-  /// Takes taps again as soon as no fun is playing.
-  void SpecialUnblock() { StartRoutine(UnblockAfterFun()); }
-  void TapAnimation() override;
-
+class MonsterCharacterAnimationController : public RejoicingCharacter {
  protected:
+  void Fun() override { Rejoice(); }
   void OnEnable() override;
-
- private:
-  Task<> UnblockAfterFun();
-
-  bool funStarted = false;
 };
