@@ -127,11 +127,10 @@ Task<bool> DragAndDropComponent::SilentMoveToStart() {
 }
 
 Task<bool> DragAndDropComponent::FlyBack(CancellationToken token) {
-  // On and on while the start moves, or the item would come to rest beside its place.
-  for (std::optional<Vec3> goal; rect && goal != startPosition && !token.Cancelled();) {
-    goal = startPosition;
-    co_await MoveUtility::Move(rect, rect->WorldPosition(), *goal, token, autopilotSpeed, curve);
-  }
+  if (!rect) co_return false;
+  // The start may move during the flight, and the item must not come to rest beside its place.
+  const std::function<Vec3()> start = [this] { return startPosition; };
+  co_await MoveUtility::Chase(rect, rect->WorldPosition(), start, autopilotSpeed, curve, token);
   if (!rect) co_return false;
   handler->OnLateEndDrag(*rect);
   canBlinks = true;

@@ -29,14 +29,20 @@ Task<bool> Move(Ref<Object> whom, Vec3 from, Vec3 to, CancellationToken token, f
 }
 
 Task<bool> SimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, CancellationToken token) {
-  return Fly(whom, speed, token,
-             [=](Object& item, float share) { item.SetWorldPosition(glm::mix(from, to, share)); });
+  return NotSimpleMove(whom, from, to, speed, Curve(), token);
 }
 
 Task<bool> NotSimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, Curve curve,
                          CancellationToken token) {
+  const auto goal = [to] { return to; };
+  return Chase(whom, from, goal, speed, curve, token);
+}
+
+Task<bool> Chase(Ref<Object> whom, Vec3 from, std::function<Vec3()> goal, float speed, Curve curve,
+                 CancellationToken token) {
   return Fly(whom, speed, token, [=](Object& item, float share) {
-    item.SetWorldPosition(share < 1 ? glm::mix(from, to, curve.Evaluate(share)) : to);
+    const float way = curve.Empty() ? share : curve.Evaluate(share);
+    item.SetWorldPosition(share < 1 ? glm::mix(from, goal(), way) : goal());
   });
 }
 

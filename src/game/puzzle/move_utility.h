@@ -15,6 +15,9 @@ Task<bool> Move(Ref<Object> whom, Vec3 from, Vec3 to, CancellationToken token = 
 Task<bool> SimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, CancellationToken token);
 Task<bool> NotSimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, Curve curve,
                          CancellationToken token);
+/// To a goal that is asked for at every step. An empty curve gives an even pace.
+Task<bool> Chase(Ref<Object> whom, Vec3 from, std::function<Vec3()> goal, float speed, Curve curve,
+                 CancellationToken token);
 /// Of each rotation, the turn about z counts.
 Task<bool> Rotate(Ref<Object> whom, glm::quat from, glm::quat to,
                   CancellationToken token = CancellationToken(), float speed = 5);
