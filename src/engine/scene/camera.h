@@ -20,7 +20,6 @@ class Camera : public Component {
   static Camera* Main() { return FindInScene<Camera>(); }
 
   Vec2 ScreenToWorldPoint(Vec2 pixels) const { return ScreenToWorld(pixels); }
-  Vec2 WorldToScreenPoint(Vec2 point) const { return WorldToScreen(point); }
 };
 
 }  // namespace engine

@@ -104,7 +104,7 @@ void RunChecks(const std::vector<PendingCheck>& checks) {
 
 class FieldReader final : public Fields {
  public:
-  FieldReader(Object* object, std::vector<PendingCheck>& checks)
+  FieldReader(Object& object, std::vector<PendingCheck>& checks)
       : object_(object), checks_(checks) {}
 
   void Read(const Data& data, const std::function<void(Fields&)>& describe) {
@@ -151,7 +151,7 @@ class FieldReader final : public Fields {
 
   void Reference(Ref<Entity>& target, const std::type_info& type, Pick pick) override {
     if (Here().IsNull()) return;
-    Object& object = Resolve(Owner(), Here().Text(), Here());
+    Object& object = Resolve(object_, Here().Text(), Here());
     target = pick(object);
     if (!target) Here().Fail(object.Path() + " has no " + TypeName(type));
   }
@@ -165,15 +165,10 @@ class FieldReader final : public Fields {
   }
   void ParsedValue(Asset<void>& value, const Parser& parse) override { value = parse(Here()); }
   void Calls(std::vector<SceneCall>& calls) override {
-    for (const Data& call : Here().Items()) calls.push_back(ReadCall(Owner(), call));
+    for (const Data& call : Here().Items()) calls.push_back(ReadCall(object_, call));
   }
 
-  Object& Owner() const {
-    if (!object_) Here().Fail("no object can be named here");
-    return *object_;
-  }
-
-  Object* object_;
+  Object& object_;
   std::vector<PendingCheck>& checks_;
   std::vector<Level> levels_;
 };
@@ -205,7 +200,7 @@ class TreeReader {
     Make(root, data);
     std::vector<PendingCheck> checks;
     for (const auto& [component, fields] : components_) {
-      FieldReader(&component->object(), checks).Read(*fields, [each = component](Fields& reader) {
+      FieldReader(component->object(), checks).Read(*fields, [each = component](Fields& reader) {
         bool enabled = true;
         reader("enabled", enabled);
         each->SetEnabled(enabled);
@@ -276,11 +271,5 @@ std::vector<std::shared_ptr<Object>> BuildScene(const std::string& path) {
 }
 
 ObjectTemplate LoadTemplate(const std::string& path) { return BuildTree(path); }
-
-void ReadFields(const Data& data, const std::function<void(Fields&)>& describe) {
-  std::vector<PendingCheck> checks;
-  FieldReader(nullptr, checks).Read(data, describe);
-  RunChecks(checks);
-}
 
 }  // namespace engine

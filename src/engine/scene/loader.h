@@ -6,14 +6,12 @@ namespace engine {
 
 class Data;
 
-/// All three throw a `ContentError` that names file and line.
+/// Both throw a `ContentError` that names file and line.
 
 /// The top objects of a scene resource, not yet in the world.
 std::vector<std::shared_ptr<Object>> BuildScene(const std::string& path);
 /// A resource that holds one object. Without a name of its own it is named after the file.
 ObjectTemplate LoadTemplate(const std::string& path);
-/// Sets the fields of a record that refers to no object, such as a data asset.
-void ReadFields(const Data& data, const std::function<void(Fields&)>& describe);
 
 /// Puts trees together outside the world, where no callback runs.
 class TreeBuilder {

@@ -98,8 +98,6 @@ Localisation::Localisation(Preferences& preferences, const Phone& phone)
 
 std::span<const Language> Localisation::Languages() { return kLanguages; }
 
-bool Localisation::HasLanguage(std::string_view name) { return Named(name) != nullptr; }
-
 std::string Localisation::DeviceLanguage() const {
   const std::string code = OwnCode(phone_.LanguageCode());
   if (code == "sh" || code == "bs") return "SerboCroatian";

@@ -22,15 +22,13 @@ class Localisation {
   Localisation(Preferences& preferences, const Phone& phone);
 
   static std::span<const Language> Languages();
-  /// Whatever the case of the name. With a region that is not listed, the language's own counts.
-  static bool HasLanguage(std::string_view name);
 
   /// One of the languages' names, or "SerboCroatian", or "Unknown".
   std::string DeviceLanguage() const;
 
   std::string CurrentLanguage() const { return std::string(current_->name); }
   std::string CurrentLanguageCode() const { return std::string(current_->code); }
-  /// A name that `HasLanguage` denies changes nothing.
+  /// A name that no language has changes nothing.
   void SetCurrentLanguage(std::string_view name);
 
   Event<> LanguageChanged;

@@ -17,15 +17,6 @@ Task<WebRequest> WebRequest::Get(std::string url) {
   co_return request;
 }
 
-Task<WebRequest> WebRequest::GetIntoFile(std::string url, std::string path) {
-  WebRequest request = co_await Get(url);
-  if (!request.Error().empty()) co_return request;
-  if (const std::error_code error = ReplaceFile(path, request.Text())) {
-    request.localError_ = "Cannot write " + path + ": " + error.message();
-  }
-  co_return request;
-}
-
 Task<WebRequest> WebRequest::GetIntoTexture(std::string url) {
   WebRequest request = co_await Get(url);
   if (!request.Error().empty()) co_return request;

@@ -17,8 +17,6 @@ class Texture;
 class WebRequest {
  public:
   static Task<WebRequest> Get(std::string url);
-  /// Replaces the file whole, and only with a good answer.
-  static Task<WebRequest> GetIntoFile(std::string url, std::string path);
   static Task<WebRequest> GetIntoTexture(std::string url);
 
   const std::string& Url() const { return url_; }

@@ -45,7 +45,6 @@ class Slot {
   std::string Attachment() const;
   /// An empty name empties the slot. Throws on an unknown one.
   void SetAttachment(std::string_view name);
-  Color GetColor() const { return look_.color; }
   void SetColor(Color color) { look_.color = unkeyed_.color = color; }
   float Alpha() const { return look_.color.a; }
   void SetAlpha(float alpha) { look_.color.a = unkeyed_.color.a = alpha; }

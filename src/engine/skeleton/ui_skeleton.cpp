@@ -92,12 +92,6 @@ NameCheck EventOf(SkeletonSource source) {
   });
 }
 
-NameCheck SlotOf(SkeletonSource source) {
-  return Check(source, "slot", [](const SkeletonData& data, const std::string& name) {
-    return data.FindSlot(name) != kNone;
-  });
-}
-
 NameCheck SlotOrAttachmentOf(SkeletonSource source) {
   return Check(source, "slot or attachment", [](const SkeletonData& data, const std::string& name) {
     return std::ranges::any_of(data.slots, [&](const SkeletonData::Slot& slot) {

@@ -81,7 +81,6 @@ class SkeletonSource {
 /// Checks for `Fields`: `fields("idle", idle, AnimationOf(uiSkeleton))`.
 NameCheck AnimationOf(SkeletonSource source);
 NameCheck EventOf(SkeletonSource source);
-NameCheck SlotOf(SkeletonSource source);
 /// For a list of records whose only texts are slots and attachments.
 NameCheck SlotOrAttachmentOf(SkeletonSource source);
 

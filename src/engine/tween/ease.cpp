@@ -41,13 +41,10 @@ float Eased(Ease ease, float t) {
     case Ease::InOutSine: return InOut(Sine, t);
     case Ease::InQuad: return Quad(t);
     case Ease::OutQuad: return Out(Quad, t);
-    case Ease::InOutQuad: return InOut(Quad, t);
-    case Ease::InCubic: return Cubic(t);
     case Ease::OutCubic: return Out(Cubic, t);
     case Ease::InOutCubic: return InOut(Cubic, t);
     case Ease::InBack: return Back(t);
     case Ease::OutBack: return Out(Back, t);
-    case Ease::InOutBack: return InOut(Back, t);
     case Ease::OutBounce: return Bounce(t);
     case Ease::OutElastic: return 1 - std::exp2(-10 * t) * std::cos(t * 6.5f * kPi);
   }

@@ -14,19 +14,16 @@ enum class Ease {
   InOutSine,
   InQuad,
   OutQuad,
-  InOutQuad,
-  InCubic,
   OutCubic,
   InOutCubic,
   InBack,
   OutBack,
-  InOutBack,
   OutBounce,
   OutElastic
 };
 constexpr std::string_view EnumNames(Ease) {
-  return "Linear InSine OutSine InOutSine InQuad OutQuad InOutQuad InCubic OutCubic InOutCubic "
-         "InBack OutBack InOutBack OutBounce OutElastic";
+  return "Linear InSine OutSine InOutSine InQuad OutQuad OutCubic InOutCubic "
+         "InBack OutBack OutBounce OutElastic";
 }
 
 /// Exactly 0 at and before time 0, exactly 1 at and after time 1.

@@ -25,20 +25,18 @@ class WebRequestTest : public support::AppTest {
   support::LoopbackServer server;
 };
 
-TEST_F(WebRequestTest, OnlyAGoodAnswerReplacesTheFile) {
-  const std::string path = folder.Write("list.json", "old");
+TEST_F(WebRequestTest, OnlyAWholeAnswerIsASuccess) {
   server.Serve("/cut", {.body = "newer", .allowedBytes = 3, .dropsInsteadOfPausing = true});
   server.Serve("/good", {"new"});
-  EXPECT_TRUE(Await(WebRequest::GetIntoFile(server.Url("/missing"), path)).HttpError());
-  EXPECT_TRUE(Await(WebRequest::GetIntoFile(server.Url("/cut"), path)).NetworkError());
-  EXPECT_EQ(ReadFile(path), "old");
-  EXPECT_EQ(Await(WebRequest::GetIntoFile(server.Url("/good"), path)).Error(), "");
-  EXPECT_EQ(ReadFile(path), "new");
+  EXPECT_TRUE(Await(WebRequest::Get(server.Url("/missing"))).HttpError());
+  EXPECT_TRUE(Await(WebRequest::Get(server.Url("/cut"))).NetworkError());
+  const WebRequest good = Await(WebRequest::Get(server.Url("/good")));
+  EXPECT_EQ(good.Error(), "");
+  EXPECT_EQ(good.Text(), "new");
 }
 
-TEST_F(WebRequestTest, AnAnswerThatCannotBeWrittenOrDecodedIsNoSuccess) {
+TEST_F(WebRequestTest, AnAnswerThatCannotBeDecodedIsNoSuccess) {
   const std::string file = folder.Write("text", "text");
-  EXPECT_TRUE(Await(WebRequest::GetIntoFile("file://" + file, file + "/below")).NetworkError());
   EXPECT_TRUE(Await(WebRequest::GetIntoTexture("file://" + file)).NetworkError());
   const std::string picture = folder.Write("picture", "\x89PNG" + std::string(20, '\1'));
   EXPECT_TRUE(Await(WebRequest::GetIntoTexture("file://" + picture)).GetTexture());
