@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/audio/audio_source.h"
 #include "engine/skeleton/ui_skeleton.h"
 #include "game/flow/scene_changer.h"
@@ -26,14 +28,26 @@ class ActivityTest : public support::AppTest {
 
   /// Waits for the hint hand's next move, and makes it.
   void FollowHint() {
-    ASSERT_TRUE(
-        RunUntil([] { return !*HintTarget::waitValue && !HintTarget::targetsTuple->empty(); }));
+    ASSERT_TRUE(RunUntil(HasHint));
     Run(1);
-    const auto [from, to] = HintTarget::targetsTuple->front();
+    const auto [from, to] = Hint();
     from == to ? Tap(*from) : Drag(Place(*from), Place(*to));
     Run(0.6f);
   }
 
+  static bool HasHint() { return !*HintTarget::waitValue && !HintTarget::targetsTuple->empty(); }
+  static HintPair Hint(int index = 0) {
+    return std::vector(HintTarget::targetsTuple->begin(), HintTarget::targetsTuple->end())
+        .at(index);
+  }
+  /// The names of the clips that are heard now.
+  static std::multiset<std::string> Sounding() {
+    std::multiset<std::string> names;
+    for (const AudioSource* source : FindAllInScene<AudioSource>()) {
+      if (source->IsPlaying()) names.insert(source->clip->name);
+    }
+    return names;
+  }
   static Vec2 Place(const Object& object) { return Vec2(object.WorldPosition()); }
   static std::string Playing(const Object& figure, int track = 0) {
     const auto entry = figure.Get<UiSkeleton>().State().Current(track);

@@ -8,10 +8,8 @@ class CloudPack : public ActivityTest {
  protected:
   /// Waits until the cloud asks for something.
   Object& Wanted() {
-    if (!RunUntil([] { return !*HintTarget::waitValue && !HintTarget::targetsTuple->empty(); })) {
-      throw std::runtime_error("nothing is asked for");
-    }
-    return *HintTarget::targetsTuple->front().first;
+    EXPECT_TRUE(RunUntil(HasHint));
+    return *Hint().first;
   }
 };
 
@@ -55,12 +53,6 @@ TEST_F(Dwarf, TheLastGemBringsHisBigCheerAndNoCloud) {
 class Explorer : public CloudPack {
  protected:
   Explorer() { EnterActivity("explorer", {"minigame"}); }
-
-  static int DoorSounds() {
-    return std::ranges::count_if(FindAllInScene<AudioSource>(), [](const auto& source) {
-      return source->IsPlaying() && source->clip->name == "door";
-    });
-  }
 };
 
 TEST_F(Explorer, EachSleeperWakesForGoodAndTheDoorKeepsAllTheirAnswers) {
@@ -86,16 +78,16 @@ TEST_F(Explorer, TheDoorSoundsOnlyInTheThirdStepAndOnlyOnce) {
   Wanted();
   The<ExplorerDoorSound>().PlayDoorOpenSound();
   Run(0.3f);
-  EXPECT_EQ(DoorSounds(), 0);
+  EXPECT_EQ(Sounding().count("door"), 0);
 
   for (int found = 0; found < 5; ++found) FollowHint();
   ASSERT_TRUE(RunUntil([] { return The<MiniGameLogic>().CurrentElementIndex() == 3; }));
-  EXPECT_EQ(DoorSounds(), 0);
+  EXPECT_EQ(Sounding().count("door"), 0);
   Run(0.2f);
-  EXPECT_EQ(DoorSounds(), 1);
+  EXPECT_EQ(Sounding().count("door"), 1);
   The<ExplorerDoorSound>().PlayDoorOpenSound();
   Run(0.3f);
-  EXPECT_EQ(DoorSounds(), 1);
+  EXPECT_EQ(Sounding().count("door"), 1);
 }
 
 }  // namespace

@@ -20,10 +20,7 @@ class MermaidAndAlien : public ActivityTest {
   /// Plays until the first pair is put in place.
   void EnterGame(const std::string& pack) {
     EnterActivity(pack, {"minigame"});
-    ASSERT_TRUE(RunUntil([] { return !HintTarget::targetsTuple->empty(); }));
-  }
-  static HintPair Hint(int index = 0) {
-    return *std::next(HintTarget::targetsTuple->begin(), index);
+    ASSERT_TRUE(RunUntil(HasHint));
   }
   static bool AllSlidIn() {
     return !HintTarget::targetsTuple->empty() &&

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool HasHint() { return !*HintTarget::waitValue && !HintTarget::targetsTuple->empty(); }
-HintPair Hint() { return HintTarget::targetsTuple->front(); }
 Skeleton& Figure() {
   return FindInScene<ReactingCharacter>()->object().Get<UiSkeleton>().GetSkeleton();
 }

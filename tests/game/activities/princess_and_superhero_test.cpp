@@ -8,9 +8,9 @@ class CloudGame : public ActivityTest {
  protected:
   void Begin(const std::string& pack) {
     EnterActivity(pack, {"minigame"});
-    ASSERT_TRUE(RunUntil([] { return !HintTarget::targetsTuple->empty(); }));
+    ASSERT_TRUE(RunUntil(HasHint));
   }
-  static std::string Wanted() { return HintTarget::targetsTuple->front().first->name; }
+  static std::string Wanted() { return Hint().first->name; }
   void PlayUpTo(const std::string& thing) {
     while (Wanted() != thing) {
       FollowHint();
@@ -63,28 +63,22 @@ TEST_F(Princess, TicklingHerNeverHoldsTheGameUpAndEveryThingComesBack) {
 class Superhero : public CloudGame {
  protected:
   Superhero() { Begin("superhero"); }
-  static int WaterLoops() {
-    const auto water = Load<AudioClip>("packs/superhero/sounds/water");
-    return std::ranges::count_if(FindAllInScene<AudioSource>(), [&](const AudioSource* source) {
-      return source->clip == water && source->IsPlaying();
-    });
-  }
 };
 
 TEST_F(Superhero, OneWaterLoopPlaysUntilTheChildLeavesOrTheHydrantIsMended) {
-  EXPECT_EQ(WaterLoops(), 1);
+  EXPECT_EQ(Sounding().count("water"), 1);
   EnterScene("- {name: Elsewhere}");
   HintTarget::ClearTargetsQueue();
   Frames();
-  EXPECT_EQ(WaterLoops(), 0);
+  EXPECT_EQ(Sounding().count("water"), 0);
 
   Begin("superhero");
   PlayUpTo("hydrant");
   Run(4);
-  EXPECT_EQ(WaterLoops(), 1);
+  EXPECT_EQ(Sounding().count("water"), 1);
   FollowHint();
   Run(1);
-  EXPECT_EQ(WaterLoops(), 0);
+  EXPECT_EQ(Sounding().count("water"), 0);
 }
 
 TEST_F(Superhero, ADeedCountsOnceWhetherItCompletesOrIsCutShort) {

@@ -28,9 +28,7 @@ class MiniGame : public ActivityTest {
     EnterActivity("pirate", {"minigame"});
     ASSERT_TRUE(RunUntil([] { return FindInScene<PirateMiniGame>(); }));
   }
-  static Object& Wanted(int ahead = 0) {
-    return *std::next(HintTarget::targetsTuple->begin(), ahead)->first;
-  }
+  static Object& Wanted(int ahead = 0) { return *Hint(ahead).first; }
 };
 
 TEST_F(MiniGame, StepsRunInOrderAndTheLastAsksOnceForTheNextScene) {
