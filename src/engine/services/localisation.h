@@ -28,7 +28,8 @@ class Localisation {
 
   std::string CurrentLanguage() const { return std::string(current_->name); }
   std::string CurrentLanguageCode() const { return std::string(current_->code); }
-  /// A name that no language has changes nothing.
+  /// Whatever the case of the name. With a region that is not listed, the language's own counts.
+  /// An unknown name changes nothing.
   void SetCurrentLanguage(std::string_view name);
 
   Event<> LanguageChanged;

@@ -4,7 +4,6 @@
 #include "engine/async/waits.h"
 #include "engine/base/log.h"
 #include "engine/ports/screen.h"
-#include "engine/services/files.h"
 #include "engine/services/services.h"
 
 namespace engine {

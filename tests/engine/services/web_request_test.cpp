@@ -1,6 +1,5 @@
 #include "engine/services/web_request.h"
 
-#include "engine/services/files.h"
 #include "support/app_test.h"
 #include "support/loopback_server.h"
 #include "support/scratch.h"
