@@ -64,7 +64,7 @@ TEST_F(MiniGame, AWrongTapLeavesTheLockFreeAndARightOneHoldsItUntilTheNextWish) 
   Object& first = Wanted();
   Object& second = Wanted(1);
   Run(1);
-  EXPECT_EQ(Named("Wish").Get<Image>().sprite, first.Get<Image>().sprite);
+  EXPECT_EQ(Named("Wish").Get<Image>().sprite, first.Child("Look").Get<Image>().sprite);
   Tap(second);
   EXPECT_EQ(Playing(Named("Character")), "wrong1");
   Tap(first);
@@ -76,7 +76,7 @@ TEST_F(MiniGame, AWrongTapLeavesTheLockFreeAndARightOneHoldsItUntilTheNextWish) 
   EXPECT_EQ(first.Parent()->name, first.name + "-place");
   EXPECT_EQ(first.anchoredPosition, Vec3(0));
   EXPECT_NEAR(first.scale.x, 0.7f, 1e-3);
-  EXPECT_EQ(Named("Wish").Get<Image>().sprite, second.Get<Image>().sprite);
+  EXPECT_EQ(Named("Wish").Get<Image>().sprite, second.Child("Look").Get<Image>().sprite);
 }
 
 TEST_F(MiniGame, TheEndOfAWrongTapsShakeDoesNotFreeTheLockOfTheRightTapAfterIt) {
