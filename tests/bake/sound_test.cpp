@@ -26,10 +26,10 @@ TEST_F(SoundTest, LevelsAndTrimsWhateverTheSourceDoes) {
     double peak_decibels;
     double seconds;
   } cases[] = {
-      {"synth 1 sine 1000 vol 0.01 fade t 0.02 1 0.02 pad 0.5 0.5", 1, -14, 1},
-      {"# gain -4\n# length 2\nsynth 9 sine 1000 fade t 0.02", 1, -18, 2},
-      {"# music\nsynth 2 sine 1000 fade t 0.02\nafter: vol 2", 2, -23, 2},
-      {"synth 0.2 sine 1000 fade t 0.01", 1, -14, 0.2},
+      {"synth 1 sine 1000 vol 0.01 fade t 0.02 1 0.02 pad 0.5 0.5", 1, -13, 1},
+      {"# gain -4\n# length 2\nsynth 9 sine 1000 fade t 0.02", 1, -17, 2},
+      {"# music\nsynth 2 sine 1000 fade t 0.02\nafter: vol 2", 2, -21.5, 2},
+      {"synth 0.2 sine 1000 fade t 0.01", 1, -13, 0.2},
       {"# gain 30\nsynth 1 sine 1000 fade t 0.02", 1, -4, 1},
   };
   for (const auto& expected : cases) {

@@ -12,8 +12,8 @@ namespace bake {
 namespace {
 
 constexpr char kSoundFont[] = "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3";
-constexpr double kMusicLufs = -23;
-constexpr double kEffectLufs = -17;
+constexpr double kMusicLufs = -21.5;
+constexpr double kEffectLufs = -16;
 /// A decibel under -3 dBFS, since encoding moves the peaks a little.
 constexpr double kCeilingDecibels = -4;
 /// The peak of a mix on its way into `after:` effects, which may raise it.
