@@ -33,8 +33,14 @@ class CurlWeb::Transfer {
   virtual void Advance() = 0;
 
   const std::shared_ptr<engine::WebAnswer> answer = std::make_shared<engine::WebAnswer>();
+  Sink sink;
 
  protected:
+  void Take(std::string_view bytes) {
+    receivedBytes_ += bytes.size();
+    if (sink) return sink(bytes);
+    body_ += bytes;
+  }
   void Finish(int status) {
     *answer = {.done = true, .progress = 1, .status = status, .body = std::move(body_)};
     if (answer->HttpError()) {
@@ -46,11 +52,12 @@ class CurlWeb::Transfer {
     answer->error = error;
   }
   void ReportProgress(std::size_t totalBytes) {
-    answer->progress = std::min(1.f, static_cast<float>(body_.size()) / totalBytes);
+    answer->progress = std::min(1.f, static_cast<float>(receivedBytes_) / totalBytes);
   }
 
   const CurlWeb& web_;
   std::string body_;
+  std::size_t receivedBytes_ = 0;
 };
 
 class CurlWeb::FileTransfer : public Transfer {
@@ -59,13 +66,10 @@ class CurlWeb::FileTransfer : public Transfer {
 
   void Advance() override {
     if (!file_.is_open() && !Open()) return;
-    const std::size_t had = body_.size();
-    const std::size_t wanted = std::min(size_ - had, kFileBytesPerPoll);
-    body_.resize(had + wanted);
-    if (!file_.read(body_.data() + had, static_cast<std::streamsize>(wanted))) {
-      return Fail("Cannot read " + path_);
-    }
-    body_.size() == size_ ? Finish(200) : ReportProgress(size_);
+    piece_.resize(std::min(size_ - receivedBytes_, kFileBytesPerPoll));
+    if (!file_.read(piece_.data(), std::ssize(piece_))) return Fail("Cannot read " + path_);
+    Take(piece_);
+    receivedBytes_ == size_ ? Finish(200) : ReportProgress(size_);
   }
 
  private:
@@ -74,19 +78,19 @@ class CurlWeb::FileTransfer : public Transfer {
     std::error_code missing;
     size_ = std::filesystem::file_size(path_, missing);
     if (missing) {
-      body_ = "Not Found";
+      Take("Not Found");
       Finish(404);
     } else if (size_ > web_.maxBodyBytes) {
       Fail(kTooLarge);
     } else {
       file_.open(path_, std::ios::binary);
-      body_.reserve(size_);
     }
     return !answer->done;
   }
 
   std::string path_;
   std::ifstream file_;
+  std::string piece_;
   std::size_t size_ = 0;
 };
 
@@ -147,7 +151,7 @@ class CurlWeb::HttpTransfer : public Transfer {
     if (result_) return Conclude(*result_);
 
     const double now = web_.clock_.Seconds();
-    const std::size_t heard = Info<long>(CURLINFO_HEADER_SIZE) + body_.size();
+    const std::size_t heard = Info<long>(CURLINFO_HEADER_SIZE) + receivedBytes_;
     if (std::exchange(heardBytes_, heard) != heard) lastHeardSeconds_ = now;
     if (now - lastHeardSeconds_ >= kStallSeconds) return Fail("The request made no progress");
     if (const auto total = AnnouncedBytes(); total > 0) ReportProgress(total);
@@ -156,9 +160,8 @@ class CurlWeb::HttpTransfer : public Transfer {
  private:
   static std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* transfer) {
     auto& self = *static_cast<HttpTransfer*>(transfer);
-    if (self.body_.size() + count > self.web_.maxBodyBytes) return CURL_WRITEFUNC_ERROR;
-    if (self.body_.empty()) self.body_.reserve(self.AnnouncedBytes());
-    self.body_.append(bytes, count);
+    if (self.receivedBytes_ + count > self.web_.maxBodyBytes) return CURL_WRITEFUNC_ERROR;
+    self.Take({bytes, count});
     return count;
   }
 
@@ -191,13 +194,14 @@ class CurlWeb::HttpTransfer : public Transfer {
 CurlWeb::CurlWeb(const engine::Clock& clock) : clock_(clock) {}
 CurlWeb::~CurlWeb() = default;
 
-std::shared_ptr<const engine::WebAnswer> CurlWeb::Get(const std::string& url) {
+std::shared_ptr<const engine::WebAnswer> CurlWeb::Get(const std::string& url, Sink sink) {
   if (url.starts_with(kFileScheme)) {
     transfers_.push_back(std::make_unique<FileTransfer>(*this, url.substr(kFileScheme.size())));
   } else {
     if (!connections_) connections_ = std::make_unique<Connections>();
     transfers_.push_back(std::make_unique<HttpTransfer>(*this, url));
   }
+  transfers_.back()->sink = std::move(sink);
   return transfers_.back()->answer;
 }
 

@@ -12,7 +12,7 @@ class CurlWeb : public engine::Web {
   explicit CurlWeb(const engine::Clock& clock);
   ~CurlWeb() override;
 
-  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url) override;
+  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url, Sink sink = {}) override;
   void Poll() override;
   engine::Reachability Reach() const override;
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -27,13 +29,16 @@ class Web {
   /// A request that has received nothing for this long, on the device's clock, fails.
   static constexpr double kStallSeconds = 30;
   static constexpr std::size_t kMaxBodyBytes = std::size_t{256} << 20;
+  /// Takes a body piece by piece, inside `Poll`, for as long as the answer is held.
+  using Sink = std::function<void(std::string_view)>;
 
   virtual ~Web() = default;
 
   /// Starts a GET, which is abandoned when the last holder lets go of the answer. Redirects are
   /// followed to http and https only. "file://" followed by a plain path is answered as a server
-  /// would, even with no network: a missing file gives 404 and the body "Not Found".
-  virtual std::shared_ptr<const WebAnswer> Get(const std::string& url) = 0;
+  /// would, even with no network: a missing file gives 404 and the body "Not Found". A body that
+  /// goes to a sink is not kept in the answer.
+  virtual std::shared_ptr<const WebAnswer> Get(const std::string& url, Sink sink = {}) = 0;
   /// Once a frame; never waits.
   virtual void Poll() = 0;
   virtual Reachability Reach() const = 0;

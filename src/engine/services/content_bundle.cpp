@@ -3,9 +3,10 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <future>
+#include <set>
 
 #include "engine/base/log.h"
-#include "engine/services/files.h"
 
 namespace engine {
 namespace {
@@ -16,16 +17,28 @@ constexpr zip_int64_t kMaxEntries = 50'000;
 constexpr std::size_t kMaxEntryBytes = 64 << 20;
 constexpr std::size_t kMaxUnpackedBytes = 512 << 20;
 constexpr char kCacheExtension[] = ".bundle";
-/// No checksum covers a file's name, so damage to one shows only against its second copy.
-constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
+constexpr std::size_t kCheckingThreads = 4;
 
-zip* OpenZip(const std::string& path) { return zip_open(path.c_str(), kOpenFlags, nullptr); }
+/// Of two downloads of one bundle at a time, only the first gets its file.
+std::set<std::string> beingWritten;
 
-zip* OpenZipInMemory(const std::string& bytes) {
+zip* OpenZipInMemory(const std::string& bytes, int flags) {
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr);
-  zip* archive = source ? zip_open_from_source(source, kOpenFlags, nullptr) : nullptr;
+  zip* archive = source ? zip_open_from_source(source, flags, nullptr) : nullptr;
   if (!archive) zip_source_free(source);
   return archive;
+}
+
+std::optional<std::string> ReadEntry(zip* archive, std::size_t index, std::size_t size) {
+  zip_file_t* file = archive ? zip_fopen_index(archive, index, 0) : nullptr;
+  if (!file) return std::nullopt;
+  std::string bytes(size, '\0');
+  char beyond = 0;
+  // The checksum is compared only by a read that meets the end.
+  const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
+                     zip_fread(file, &beyond, 1) == 0;
+  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
+  return bytes;
 }
 
 std::vector<fs::path> Listing(const fs::path& folder) {
@@ -44,20 +57,22 @@ void ContentBundle::CloseZip::operator()(zip* archive) const { zip_discard(archi
 
 std::shared_ptr<ContentBundle> ContentBundle::FromBytes(const std::string& name,
                                                         std::shared_ptr<const std::string> bytes) {
-  return Checked(name, OpenZipInMemory(*bytes), bytes);
+  return Checked(name, [bytes](int flags) { return OpenZipInMemory(*bytes, flags); });
 }
 
 std::shared_ptr<ContentBundle> ContentBundle::FromFile(const std::string& name,
                                                        const std::string& path) {
-  return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr);
+  return Checked(name, [path](int flags) {
+    return FileExists(path) ? zip_open(path.c_str(), flags, nullptr) : nullptr;
+  });
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, zip* archive,
-                                                      std::shared_ptr<const std::string> bytes) {
+std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, Open open) {
   auto bundle = std::make_shared<ContentBundle>();
   bundle->name_ = name;
-  bundle->bytes_ = std::move(bytes);
-  bundle->archive_.reset(archive);
+  bundle->open_ = std::move(open);
+  // No checksum covers a file's name, so damage to one shows only against its second copy.
+  bundle->archive_.reset(bundle->open_(ZIP_RDONLY | ZIP_CHECKCONS));
   const std::string fault = bundle->Examine();
   if (fault.empty()) return bundle;
   Log("The bundle " + name + " cannot be used: " + fault);
@@ -82,39 +97,41 @@ std::string ContentBundle::Examine() {
     unpackedBytes += stat.size;
     if (stat.size > kMaxEntryBytes || unpackedBytes > kMaxUnpackedBytes) return "it is too large";
     if (!entries_.emplace(path, Entry{stat.index, stat.size}).second) return path + " comes twice";
-    if (!Read(path)) return path + " is damaged";
     if (path.starts_with("scenes/") && path.ends_with(".yaml")) scenePaths_.push_back(path);
   }
-  return scenePaths_.empty() ? "it holds no scene" : "";
+  return scenePaths_.empty() ? "it holds no scene" : FindDamage();
+}
+
+std::string ContentBundle::FindDamage() const {
+  const auto check = [this](std::size_t share) -> std::string {
+    const std::unique_ptr<zip, CloseZip> archive(open_(ZIP_RDONLY));
+    for (const auto& [path, entry] : entries_) {
+      if (entry.index % kCheckingThreads != share) continue;
+      if (!ReadEntry(archive.get(), entry.index, entry.size)) return path + " is damaged";
+    }
+    return "";
+  };
+  std::vector<std::future<std::string>> checks;
+  for (std::size_t share = 0; share < kCheckingThreads; ++share) {
+    checks.push_back(std::async(std::launch::async, check, share));
+  }
+  for (auto& each : checks) {
+    if (std::string fault = each.get(); !fault.empty()) return fault;
+  }
+  return "";
 }
 
 std::optional<std::string> ContentBundle::Read(const std::string& path) const {
   const auto entry = entries_.find(path);
   if (entry == entries_.end()) return std::nullopt;
   const std::lock_guard lock(reading_);
-  zip_file_t* file = zip_fopen_index(archive_.get(), entry->second.index, 0);
-  if (!file) return std::nullopt;
-  std::string bytes(entry->second.size, '\0');
-  char beyond = 0;
-  // The checksum is compared only by a read that meets the end.
-  const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
-                     zip_fread(file, &beyond, 1) == 0;
-  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
-  return bytes;
+  return ReadEntry(archive_.get(), entry->second.index, entry->second.size);
 }
 
 std::vector<std::string> ContentBundle::List() const {
   std::vector<std::string> paths;
   for (const auto& [path, entry] : entries_) paths.push_back(path);
   return paths;
-}
-
-void ContentBundle::ReadFrom(const std::string& path) {
-  zip* archive = OpenZip(path);
-  if (!archive) return;
-  const std::lock_guard lock(reading_);
-  archive_.reset(archive);
-  bytes_.reset();
 }
 
 bool BundleCache::Valid() const { return FolderExists(folder_); }
@@ -128,15 +145,6 @@ std::shared_ptr<ContentBundle> BundleCache::Open(const Key& key,
                                                  const std::string& bundleName) const {
   const std::string path = PathOf(key);
   return FileExists(path) ? ContentBundle::FromFile(bundleName, path) : nullptr;
-}
-
-void BundleCache::Store(const Key& key, ContentBundle& bundle) const {
-  const std::string path = PathOf(key);
-  const std::error_code error = path.empty() || !bundle.bytes_
-                                    ? std::make_error_code(std::errc::invalid_argument)
-                                    : ReplaceFile(path, *bundle.bytes_);
-  if (error) return Log("Cannot cache the bundle " + bundle.Name() + ": " + error.message());
-  bundle.ReadFrom(path);
 }
 
 void BundleCache::Clear() const {
@@ -155,6 +163,57 @@ void BundleCache::Clear(const std::function<bool(const std::string&)>& chosen) c
         fs::remove(entry, ignored);
     }
   }
+}
+
+IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key& key,
+                               std::string name)
+    : name_(std::move(name)), path_(cache.PathOf(key)) {
+  if (path_.empty()) {
+    LogCannotCache(std::make_error_code(std::errc::invalid_argument));
+  } else if (beingWritten.insert(path_).second) {
+    file_.emplace(path_);
+  }
+}
+
+IncomingBundle::~IncomingBundle() { CloseFile(); }
+
+void IncomingBundle::Append(std::string_view bytes) {
+  if (file_) {
+    const std::error_code error = file_->Append(bytes);
+    if (!error) {
+      written_ += bytes.size();
+      return;
+    }
+    LogCannotCache(error);
+    kept_ = ReadFile(file_->Beside()).value_or("").substr(0, written_);
+    CloseFile();
+  }
+  kept_ += bytes;
+}
+
+std::shared_ptr<ContentBundle> IncomingBundle::Finish() {
+  if (!file_)
+    return ContentBundle::FromBytes(name_, std::make_shared<std::string>(std::move(kept_)));
+  // The open file serves on, whatever becomes of its name.
+  auto bundle = ContentBundle::FromFile(name_, file_->Beside());
+  if (const std::error_code error = bundle ? file_->Commit() : std::error_code()) {
+    LogCannotCache(error);
+  }
+  CloseFile();
+  return bundle;
+}
+
+void IncomingBundle::LogCannotCache(std::error_code error) const {
+  Log("Cannot cache the bundle " + name_ + ": " + error.message());
+}
+
+void IncomingBundle::CloseFile() {
+  if (!file_) return;
+  file_.reset();
+  beingWritten.erase(path_);
+  std::error_code notEmpty;
+  if (const auto entry = fs::path(path_).parent_path(); FolderExists(entry))
+    fs::remove(entry, notEmpty);
 }
 
 }  // namespace engine

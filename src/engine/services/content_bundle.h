@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/file_source.h"
+#include "engine/services/files.h"
 
 struct zip;
 
@@ -32,8 +33,6 @@ class ContentBundle : public FileSource {
   std::vector<std::string> List() const override;
 
  private:
-  friend class BundleCache;
-
   struct Entry {
     std::size_t index;
     std::size_t size;
@@ -42,15 +41,16 @@ class ContentBundle : public FileSource {
     void operator()(zip* archive) const;
   };
 
-  static std::shared_ptr<ContentBundle> Checked(const std::string& name, zip* archive,
-                                                std::shared_ptr<const std::string> bytes);
-  /// Gives what is wrong with the zip, or nothing.
+  /// Gives a new handle on the zip, for one thread to use; none when it cannot.
+  using Open = std::function<zip*(int flags)>;
+
+  static std::shared_ptr<ContentBundle> Checked(const std::string& name, Open open);
+  /// Both give what is wrong with the zip, or nothing.
   std::string Examine();
-  /// Goes on from a file with the same bytes, which frees those in memory.
-  void ReadFrom(const std::string& path);
+  std::string FindDamage() const;
 
   std::string name_;
-  std::shared_ptr<const std::string> bytes_;  ///< None when the zip is a file.
+  Open open_;  ///< Holds the bytes of a zip that is in memory.
   std::unique_ptr<zip, CloseZip> archive_;
   mutable std::mutex reading_;
   std::map<std::string, Entry> entries_;
@@ -72,19 +72,39 @@ class BundleCache {
 
   /// None when the cache lacks the entry or holds a damaged one.
   std::shared_ptr<ContentBundle> Open(const Key& key, const std::string& bundleName) const;
-  /// Keeps a bundle that was made from bytes. When it cannot, it says so in the log, and the bundle
-  /// still serves this run.
-  void Store(const Key& key, ContentBundle& bundle) const;
   /// Deletes the bundles, and nothing else that shares their folder.
   void Clear() const;
   /// Likewise, but only the entries that are chosen by their names.
   void Clear(const std::function<bool(const std::string&)>& chosen) const;
 
- private:
   /// Empty for a key that would lead out of the folder.
   std::string PathOf(const Key& key) const;
 
+ private:
   std::string folder_;
+};
+
+/// A bundle on its way into the cache. Its pieces go straight to the disk; when they cannot, it
+/// says so in the log and keeps them in memory, and the bundle still serves this run.
+class IncomingBundle {
+ public:
+  IncomingBundle(const BundleCache& cache, const BundleCache::Key& key, std::string name);
+  /// Leaves nothing behind of a bundle that was not finished.
+  ~IncomingBundle();
+
+  void Append(std::string_view bytes);
+  /// The bundle, which is now cached; none when the pieces make no sound one.
+  std::shared_ptr<ContentBundle> Finish();
+
+ private:
+  void LogCannotCache(std::error_code error) const;
+  void CloseFile();
+
+  std::string name_;
+  std::string path_;
+  std::optional<NewFile> file_;
+  std::size_t written_ = 0;  ///< Bytes.
+  std::string kept_;         ///< All the bytes, when there is no file.
 };
 
 }  // namespace engine

@@ -16,15 +16,6 @@ namespace fs = std::filesystem;
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
-std::error_code WriteAndFlush(int file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(file, bytes.data(), bytes.size());
-    if (written < 0 && errno != EINTR) return LastError();
-    if (written > 0) bytes.remove_prefix(written);
-  }
-  return fsync(file) == 0 ? std::error_code() : LastError();
-}
-
 }  // namespace
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {
@@ -53,20 +44,44 @@ std::error_code MakeFolder(const std::string& path) {
   return error;
 }
 
-std::error_code ReplaceFile(const std::string& path, std::string_view bytes) {
-  if (const auto folder = fs::path(path).parent_path(); !folder.empty()) {
-    if (const auto error = MakeFolder(folder)) return error;
+// Always the same name, so that what a killed run left behind is cleared by the next.
+NewFile::NewFile(std::string path) : path_(std::move(path)), beside_(path_ + ".part") {
+  if (const auto folder = fs::path(path_).parent_path(); !folder.empty()) {
+    if ((error_ = MakeFolder(folder))) return;
   }
-  // Always the same name, so that what a killed run left behind is cleared by the next.
-  const std::string beside = path + ".part";
-  unlink(beside.c_str());
-  const int file = open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (file < 0) return LastError();
-  std::error_code error = WriteAndFlush(file, bytes);
-  if (close(file) != 0 && !error) error = LastError();
-  if (!error) fs::rename(beside, path, error);
-  if (error) unlink(beside.c_str());
-  return error;
+  unlink(beside_.c_str());
+  file_ = open(beside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (file_ < 0) error_ = LastError();
+}
+
+NewFile::~NewFile() {
+  if (file_ < 0) return;
+  close(file_);
+  if (!beside_.empty()) unlink(beside_.c_str());
+}
+
+std::error_code NewFile::Append(std::string_view bytes) {
+  while (!error_ && !bytes.empty()) {
+    const ssize_t written = write(file_, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) error_ = LastError();
+    if (written > 0) bytes.remove_prefix(written);
+  }
+  // The disk starts on it now, which leaves little for the flush to wait for.
+  if (!error_) sync_file_range(file_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return error_;
+}
+
+std::error_code NewFile::Commit() {
+  if (!error_ && fsync(file_) != 0) error_ = LastError();
+  if (!error_) fs::rename(beside_, path_, error_);
+  if (!error_) beside_.clear();
+  return error_;
+}
+
+std::error_code ReplaceFile(const std::string& path, std::string_view bytes) {
+  NewFile file(path);
+  file.Append(bytes);
+  return file.Commit();
 }
 
 std::error_code EmptyFolder(const std::string& path) {

@@ -16,6 +16,29 @@ bool FolderExists(const std::string& path);
 /// With the folders above it; one that exists already is no error.
 std::error_code MakeFolder(const std::string& path);
 
+/// A file that is written piece by piece beside its place, and takes that place only when whole.
+class NewFile {
+ public:
+  /// Makes the folder when it is missing.
+  explicit NewFile(std::string path);
+  /// Removes what was not committed.
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  /// Both give the first error so far, after which nothing more is written.
+  std::error_code Append(std::string_view bytes);
+  std::error_code Commit();
+  /// Where the pieces are until then.
+  const std::string& Beside() const { return beside_; }
+
+ private:
+  std::string path_;
+  std::string beside_;
+  int file_ = -1;
+  std::error_code error_;
+};
+
 /// Writes beside the file, flushes and renames, so that the file is at every moment either the old
 /// one or the new one. Makes the folder when it is missing.
 [[nodiscard]] std::error_code ReplaceFile(const std::string& path, std::string_view bytes);

@@ -24,11 +24,12 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url) {
   co_return request;
 }
 
-BundleRequest::BundleRequest(const std::string& url, std::string name, BundleCache::Key key)
-    : name_(std::move(name)),
-      key_(std::move(key)),
-      cached_(TheBundleCache().Open(key_, name_)),
-      answer_(cached_ ? nullptr : TheWeb().Get(url)) {}
+BundleRequest::BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key)
+    : name_(std::move(name)), cached_(TheBundleCache().Open(key, name_)) {
+  if (cached_) return;
+  incoming_.emplace(TheBundleCache(), key, name_);
+  answer_ = TheWeb().Get(url, [this](std::string_view bytes) { incoming_->Append(bytes); });
+}
 
 std::shared_ptr<ContentBundle> BundleRequest::Finish() {
   if (Cached()) return cached_;
@@ -36,9 +37,7 @@ std::shared_ptr<ContentBundle> BundleRequest::Finish() {
     Log("The bundle " + name_ + " did not arrive: " + answer_->error);
     return nullptr;
   }
-  auto bundle = ContentBundle::FromBytes(name_, {answer_, &answer_->body});
-  if (bundle) TheBundleCache().Store(key_, *bundle);
-  return bundle;
+  return incoming_->Finish();
 }
 
 }  // namespace engine

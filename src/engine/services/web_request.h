@@ -42,7 +42,7 @@ class WebRequest {
 /// Gets a content bundle from the cache, and asks the server only when the cache has no sound one.
 class BundleRequest {
  public:
-  BundleRequest(const std::string& url, std::string name, BundleCache::Key key);
+  BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key);
 
   bool Cached() const { return !answer_; }
   bool Done() const { return Cached() || answer_->done; }
@@ -52,8 +52,8 @@ class BundleRequest {
 
  private:
   std::string name_;
-  BundleCache::Key key_;
   std::shared_ptr<ContentBundle> cached_;
+  std::optional<IncomingBundle> incoming_;
   std::shared_ptr<const WebAnswer> answer_;
 };
 

@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "engine/services/content_bundle.h"
@@ -106,9 +109,11 @@ TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
   const BundleCache cache(folder / "cache");
   const std::string zip = ZipOf({{"scenes/A.yaml", "a"}});
   const std::string neighbour = folder.Write("cache/shelf/badge.png", "badge");
-  const auto stray = BundleOf(zip), kept = BundleOf(zip);
-  cache.Store({"../outside"}, *stray);
-  cache.Store({"toys"}, *kept);
+  IncomingBundle outside(cache, {"../outside"}, "toys");
+  IncomingBundle first(cache, {"toys"}, "toys"), second(cache, {"toys"}, "toys");
+  for (IncomingBundle* each : {&outside, &first, &second}) each->Append(zip);
+  const auto stray = outside.Finish(), kept = first.Finish();
+  EXPECT_TRUE(second.Finish());
   EXPECT_FALSE(fs::exists(folder / "outside"));
   EXPECT_TRUE(cache.Open({"toys"}, "toys"));
 
@@ -117,6 +122,24 @@ TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
   EXPECT_TRUE(fs::exists(neighbour));
   EXPECT_EQ(stray->Read("scenes/A.yaml"), "a");
   EXPECT_EQ(kept->Read("scenes/A.yaml"), "a");
+}
+
+TEST_F(StorageTest, ABundleThatFillsTheDiskHalfwayStillServesAndLeavesNothing) {
+  const std::string zip = ZipOf({{"scenes/A.yaml", std::string(3000, 'a')}});
+  IncomingBundle incoming(BundleCache(folder / "cache"), {"toys"}, "toys");
+  incoming.Append(zip.substr(0, 1000));
+  rlimit usual;
+  getrlimit(RLIMIT_FSIZE, &usual);
+  const rlimit full{1500, usual.rlim_max};
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  incoming.Append(zip.substr(1000, 1000));
+  setrlimit(RLIMIT_FSIZE, &usual);
+  incoming.Append(zip.substr(2000));
+
+  EXPECT_TRUE(incoming.Finish());
+  EXPECT_EQ(TimesLogged("Cannot cache"), 1);
+  EXPECT_TRUE(fs::is_empty(folder / "cache"));
 }
 
 }  // namespace
