@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,8 +68,9 @@ class OpenAlSpeaker::Output {
  private:
   bool Start(ALCdevice* opened, std::vector<ALCint> attributes) {
     if (!opened) return false;
-    attributes.insert(attributes.end(),
-                      {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT, ALC_FALSE, 0});
+    // The game uses no effects, and the room for sending to them is most of the mixer's memory.
+    attributes.insert(attributes.end(), {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT,
+                                         ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, 0, 0});
     context_ = alcCreateContext(opened, attributes.data());
     if (!context_) {
       alcCloseDevice(opened);

@@ -23,7 +23,7 @@ class OpenAlSpeaker : public engine::Speaker {
   static constexpr int kRate = 44100;
   static constexpr std::size_t kMaxVoices = 64;
   static constexpr float kLongestKeptSeconds = 4;
-  static constexpr std::size_t kMaxKeptBytes = 16 << 20;
+  static constexpr std::size_t kMaxKeptBytes = 3 << 20;
 
   OpenAlSpeaker(Kind kind, const engine::Clock& clock);
   ~OpenAlSpeaker() override;
