@@ -1,6 +1,7 @@
 #include <exception>
 #include <random>
 
+#include "desktop/heap.h"
 #include "desktop/machine.h"
 #include "desktop/sdl_input.h"
 #include "desktop/system_clock.h"
@@ -21,9 +22,10 @@ int Play(const DeviceOptions& options) {
 
   engine::App app(machine.device, std::random_device()());
   if (!app.Start("Intro")) return 1;
-  while (!input.Closed() && !app.QuitRequested()) {
+  for (bool first = true; !input.Closed() && !app.QuitRequested(); first = false) {
     input.Pump(machine.screen.Size());
     app.Frame();
+    if (first) engine::Log("The first picture is shown");
     machine.screen.WaitForNextFrame();
   }
   // A phone takes an app to the background before it ends it.
@@ -36,6 +38,7 @@ int Play(const DeviceOptions& options) {
 }  // namespace desktop
 
 int main(int argc, char** argv) {
+  desktop::PrepareHeap();
   desktop::DeviceOptions options;
   const char* description = "Lumo Pip, in a window that plays the part of an Android device.";
   if (const auto status = desktop::ReadCommandLine(argc, argv, description, options))

@@ -18,9 +18,14 @@
 namespace desktop {
 namespace {
 
+using namespace std::chrono_literals;
+using Batch = engine::DrawList::Batch;
+
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr Uint32 kLargestPictureSide = 8192;
 constexpr int kDefaultFrameRate = 60;
+/// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
+constexpr int kMostBitmaps = 3;
 
 struct FreeSurface {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -102,24 +107,36 @@ SDL_Rect ToPixels(const engine::Rect& rect) {
 
 class SdlScreen::SdlTexture : public engine::Texture {
  public:
-  SdlTexture(SDL_Texture* handle, glm::ivec2 size, std::size_t& totalBytes)
-      : handle_(handle), size_(size), totalBytes_(totalBytes) {
+  SdlTexture(glm::ivec2 size, std::size_t& totalBytes) : size_(size), totalBytes_(totalBytes) {
     totalBytes_ += Bytes();
   }
   ~SdlTexture() override {
-    SDL_DestroyTexture(handle_);
+    if (handle_) SDL_DestroyTexture(handle_);
     totalBytes_ -= Bytes();
   }
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
 
   engine::Vec2 Size() const override { return size_; }
+  /// None until it has its pixels.
   SDL_Texture* Handle() const { return handle_; }
+
+  bool Upload(SDL_Renderer* renderer, const void* pixels, int pitch) {
+    handle_ = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, size_.x, size_.y);
+    if (!handle_) {
+      engine::Log(std::string("Cannot make a texture: ") + SDL_GetError());
+      return false;
+    }
+    SDL_UpdateTexture(handle_, nullptr, pixels, pitch);
+    SDL_SetTextureBlendMode(handle_, PremultipliedBlend());
+    SDL_SetTextureScaleMode(handle_, SDL_ScaleModeLinear);
+    return true;
+  }
 
  private:
   std::size_t Bytes() const { return std::size_t{4} * size_.x * size_.y; }
 
-  SDL_Texture* handle_;
+  SDL_Texture* handle_ = nullptr;
   glm::ivec2 size_;
   std::size_t& totalBytes_;
 };
@@ -193,6 +210,15 @@ std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file)
   return Upload(surface->w, surface->h, surface->pixels, surface->pitch);
 }
 
+std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file) {
+  const auto size = SizeOfWebp(file);
+  if (!size || std::max(size->x, size->y) > kLargestPictureSide) return DecodeTexture(file);
+  const auto texture = std::make_shared<SdlTexture>(*size, textureBytes_);
+  arrivals_.push_back({texture, std::move(file)});
+  StartDecoding();
+  return texture;
+}
+
 std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bitmap) {
   if (bitmap.pixels.empty()) return nullptr;
   return Upload(bitmap.width, bitmap.height, bitmap.pixels.data(), bitmap.width * 4);
@@ -200,27 +226,74 @@ std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bi
 
 std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const void* pixels,
                                                    int pitch) {
-  SDL_Texture* handle =
-      SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!handle) {
-    engine::Log(std::string("Cannot make a texture: ") + SDL_GetError());
-    return nullptr;
+  const auto texture = std::make_shared<SdlTexture>(glm::ivec2(width, height), textureBytes_);
+  return texture->Upload(renderer_, pixels, pitch) ? texture : nullptr;
+}
+
+void SdlScreen::StartDecoding() {
+  std::erase_if(arrivals_,
+                [](const Arrival& each) { return each.texture.expired() && !each.Busy(); });
+  auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
+  for (Arrival& each : arrivals_) {
+    if (each.Started() || started++ >= kMostBitmaps) continue;
+    each.bitmap =
+        std::async(std::launch::async, [file = std::move(each.file)] { return DecodeWebp(file); });
   }
-  SDL_UpdateTexture(handle, nullptr, pixels, pitch);
-  SDL_SetTextureBlendMode(handle, PremultipliedBlend());
-  SDL_SetTextureScaleMode(handle, SDL_ScaleModeLinear);
-  return std::make_shared<SdlTexture>(handle, glm::ivec2(width, height), textureBytes_);
+}
+
+bool SdlScreen::UploadOneArrival() {
+  const auto arrival = std::ranges::find_if(
+      arrivals_, [](const Arrival& each) { return each.Started() && !each.Busy(); });
+  if (arrival == arrivals_.end()) return false;
+  if (const auto texture = arrival->texture.lock()) {
+    const engine::Bitmap bitmap = arrival->bitmap.get();
+    if (bitmap.pixels.empty()) {
+      engine::LogError("A picture of the content is damaged");
+    } else {
+      texture->Upload(renderer_, bitmap.pixels.data(), bitmap.width * 4);
+    }
+  }
+  arrivals_.erase(arrival);
+  StartDecoding();
+  return true;
+}
+
+void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
+  const auto drawn = [&frame](const Arrival& each) {
+    const auto texture = each.texture.lock();
+    return texture && std::ranges::count(frame.batches, texture.get(), &Batch::texture) > 0;
+  };
+  std::ranges::stable_partition(arrivals_, drawn);
+  // An upload takes milliseconds, so those that can wait come one to a frame.
+  UploadOneArrival();
+  while (!arrivals_.empty() && drawn(arrivals_.front())) {
+    if (!UploadOneArrival()) std::this_thread::sleep_for(200us);
+  }
+}
+
+void SdlScreen::WaitForDecoding(double seconds) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  for (const Arrival& each : arrivals_) {
+    if (each.Started()) each.bitmap.wait_until(limit);
+  }
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {
   lastFrame_ = &frame;
   drawCalls_ = static_cast<int>(frame.batches.size());
+  UploadArrivals(frame);
   if (!drawsEveryFrame) return;
   if (const bool wished = wishes.verticalSyncCount > 0; wished != verticalSync_) {
     verticalSync_ = wished;
     SDL_GL_SetSwapInterval(wished);
   }
   Draw(frame);
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen") {
+    // Without a display the driver would pile frames up undrawn, with all their textures.
+    const SDL_Rect corner{0, 0, 1, 1};
+    Uint32 pixel = 0;
+    SDL_RenderReadPixels(renderer_, &corner, kFormat, &pixel, sizeof pixel);
+  }
   SDL_RenderPresent(renderer_);
 }
 
@@ -231,7 +304,8 @@ void SdlScreen::Draw(const engine::DrawList& frame) {
 
   for (const auto& batch : frame.batches) {
     const SDL_Rect clip = ToPixels(batch.clip.Intersection({{0, 0}, size_}));
-    if (SDL_RectEmpty(&clip) || batch.indexCount == 0) continue;
+    const auto* texture = static_cast<const SdlTexture*>(batch.texture);
+    if (SDL_RectEmpty(&clip) || batch.indexCount == 0 || (texture && !texture->Handle())) continue;
     SDL_RenderSetClipRect(renderer_, &clip);
 
     triangles_.clear();
@@ -240,7 +314,6 @@ void SdlScreen::Draw(const engine::DrawList& frame) {
       // SDL refuses the whole batch when rounding has pushed one of these past the edge.
       vertex.uv = glm::clamp(vertex.uv, 0.f, 1.f);
     }
-    const auto* texture = static_cast<const SdlTexture*>(batch.texture);
     const engine::Vertex& first = triangles_.front();
     constexpr int kStride = sizeof(engine::Vertex);
     SDL_RenderGeometryRaw(renderer_, texture ? texture->Handle() : nullptr, &first.position.x,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <string>
 
 #include "desktop/options.h"
@@ -20,14 +21,18 @@ class SdlScreen : public engine::Screen {
   ~SdlScreen() override;
 
   engine::Vec2 Size() const override { return size_; }
-  /// Reads PNG and JPEG.
+  /// Reads PNG, JPEG and WebP.
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  /// WebP files are decoded on other threads, a few at a time.
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
-  /// From the bytes of a PNG file.
+  /// Until all that was asked for ahead is decoded, but no longer than that.
+  void WaitForDecoding(double seconds);
+  /// From the bytes of an image file.
   void SetIcon(std::string_view file);
 
   /// The frame last presented; to be called before the next one begins.
@@ -45,9 +50,26 @@ class SdlScreen : public engine::Screen {
  private:
   class SdlTexture;
 
+  /// A texture that still lacks its pixels.
+  struct Arrival {
+    bool Started() const { return bitmap.valid(); }
+    bool Busy() const {
+      return Started() && bitmap.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    }
+
+    std::weak_ptr<SdlTexture> texture;
+    std::string file;
+    std::future<engine::Bitmap> bitmap;
+  };
+
   void Open(Kind kind, ScreenSize size, const std::string& title);
   void Close();
   std::shared_ptr<engine::Texture> Upload(int width, int height, const void* pixels, int pitch);
+  void StartDecoding();
+  /// False when none is decoded yet.
+  bool UploadOneArrival();
+  /// Waits for those that the frame draws.
+  void UploadArrivals(const engine::DrawList& frame);
   void Draw(const engine::DrawList& frame);
 
   SDL_Window* window_ = nullptr;
@@ -55,6 +77,7 @@ class SdlScreen : public engine::Screen {
   engine::Vec2 size_{0};
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
+  std::vector<Arrival> arrivals_;
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;

@@ -42,6 +42,7 @@ struct App::Parts {
   float frameTime = 0;
   double playTime = 0;
   std::int64_t frameNumber = 0;
+  int foreseenScene = 0;
   bool inBackground = false;
   bool quitRequested = false;
 };
@@ -120,6 +121,9 @@ void App::Frame() {
   app.world.CallLayouts();
   PaintScene(app.painter);
   app.device.screen.Present(app.painter.Frame());
+  // After a scene's first picture, whose own pages should have all the cores.
+  const int scene = app.world.SceneCount();
+  if (std::exchange(app.foreseenScene, scene) != scene) ForeseeScene(app.painter);
   app.world.DestroyRequested();
   if (app.world.SwitchScene()) app.resources.ReleaseTextures();
   app.preferences.Flush();

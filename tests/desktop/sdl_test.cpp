@@ -83,12 +83,16 @@ TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneIsRefused) {
       "\x52\x49\x46\x46\x1C\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x4C\x10\x00\x00\x00\x2F\x01\x00"
       "\x00\x10\x0F\x10\xF3\x1F\x03\x18\x8C\x8C\xE8\x7F\x00";
   const std::string_view file(kWebp, sizeof kWebp - 1);
-  const auto texture = screen.DecodeTexture(file);
+  // More than are decoded at a time stand before it, and one of them is given up.
+  std::vector<std::shared_ptr<engine::Texture>> waiting;
+  for (int i = 0; i < 6; ++i) waiting.push_back(screen.DecodeAhead(std::string(file)));
+  waiting.front().reset();
+  const auto texture = screen.DecodeAhead(std::string(file));
   ASSERT_TRUE(texture);
   AddQuad(texture.get(), whole, whole);
   ExpectPixel(10, 60, {128, 0, 127});
   ExpectPixel(190, 60, {0, 0, 255});
-  EXPECT_FALSE(screen.DecodeTexture(file.substr(0, file.size() - 4)));
+  EXPECT_FALSE(screen.DecodeAhead(std::string(file.substr(0, file.size() - 4))));
 }
 
 TEST_F(SdlScreenTest, WhatIsNoPictureGivesNoTexture) {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <utility>
 
+#include "autoplay/bare_window.h"
 #include "autoplay/sight.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/world.h"
@@ -15,16 +15,6 @@ namespace autoplay {
 namespace {
 
 constexpr double kMegabyte = 1 << 20;
-
-/// One of the kernel's figures about this process, such as "VmRSS:".
-double ProcessBytes(std::string_view key) {
-  std::ifstream status("/proc/self/status");
-  double kilobytes = 0;
-  for (std::string word; status >> word;) {
-    if (word == key) status >> kilobytes;
-  }
-  return kilobytes * 1024;
-}
 
 std::size_t AudioSourceCount() {
   std::size_t count = 0;
@@ -62,6 +52,11 @@ void Bench::OnFrame() {
   Scene& scene = SceneOf(tablet_.visit);
   scene.drawCalls = std::max(scene.drawCalls, tablet_.screen.DrawCalls());
   scene.textureBytes = std::max(scene.textureBytes, tablet_.screen.TextureBytes());
+  // Enough for the driver to take the memory that it takes in play.
+  constexpr int kFramesToADrawnOne = 200;
+  if (tablet_.Frames() % kFramesToADrawnOne == 0) tablet_.screen.DrawLastFrame();
+  // The decoding threads get the time that a device would give them before the next frame.
+  tablet_.machine.screen.WaitForDecoding(tablet_.FrameSeconds() - tablet_.LastFrameCost());
 
   // Loading is what happens behind the closed fade, the switch itself, and the first picture.
   const bool first = std::exchange(drawnVisit_, tablet_.VisitCount()) != tablet_.VisitCount();
@@ -101,6 +96,7 @@ void Bench::Print() const {
                 round.residentBytes / kMegabyte, round.peakBytes / kMegabyte, round.audioSources,
                 round.voices);
   }
+  CompareWithBareWindow(tablet_.screen.Size(), ProcessBytes("VmHWM:"));
 }
 
 }  // namespace autoplay

@@ -65,6 +65,15 @@ std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
   return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
 }
 
+std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {
+  if (!eager) return DecodeTexture(file);
+  const Stopwatch stopwatch(decodingSeconds);
+  const auto texture = real_.DecodeAhead(std::move(file));
+  if (!texture) return nullptr;
+  return std::make_shared<Handle>(std::make_shared<Image>([texture] { return texture; }),
+                                  texture->Size(), textureBytes_);
+}
+
 std::shared_ptr<Texture> LazyScreen::MakeTexture(const engine::Bitmap& bitmap) {
   const Stopwatch stopwatch(decodingSeconds);
   if (bitmap.pixels.empty()) return nullptr;
@@ -84,15 +93,32 @@ LazyScreen::Snapshot LazyScreen::Snap() const {
   return snapshot;
 }
 
-void LazyScreen::Save(Snapshot snapshot, const std::string& pngPath) {
-  saved_ = std::move(snapshot.list);
-  for (std::size_t i = 0; i < saved_.batches.size(); ++i) {
+void LazyScreen::Present(const engine::DrawList& frame) {
+  frame_ = &frame;
+  if (!eager) return;
+  const Stopwatch stopwatch(decodingSeconds);
+  HandOn(Snap());
+}
+
+void LazyScreen::DrawLastFrame() {
+  real_.drawsEveryFrame = true;
+  HandOn(Snap());
+  real_.drawsEveryFrame = false;
+}
+
+void LazyScreen::HandOn(const Snapshot& snapshot) {
+  handedOn_ = snapshot.list;
+  for (std::size_t i = 0; i < handedOn_.batches.size(); ++i) {
     const auto& image = snapshot.images[i];
-    saved_.batches[i].texture = image ? image->Get() : nullptr;
-    if (image && !image->Get()) throw std::runtime_error("a damaged picture is in " + pngPath);
+    handedOn_.batches[i].texture = image ? image->Get() : nullptr;
+    if (image && !image->Get()) throw std::runtime_error("a picture is damaged");
   }
+  real_.Present(handedOn_);
+}
+
+void LazyScreen::Save(const Snapshot& snapshot, const std::string& pngPath) {
+  HandOn(snapshot);
   std::filesystem::create_directories(std::filesystem::absolute(pngPath).parent_path());
-  real_.Present(saved_);
   if (!real_.SavePicture(pngPath)) throw std::runtime_error("cannot write " + pngPath);
 }
 

@@ -23,14 +23,17 @@ class LazyScreen : public engine::Screen {
 
   engine::Vec2 Size() const override { return real_.Size(); }
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
-  void Present(const engine::DrawList& frame) override { frame_ = &frame; }
+  void Present(const engine::DrawList& frame) override;
 
   /// The app that presented the last frame is about to end.
   void Forget() { frame_ = nullptr; }
   Snapshot Snap() const;
   /// Throws when the file cannot be written.
-  void Save(Snapshot snapshot, const std::string& pngPath);
+  void Save(const Snapshot& snapshot, const std::string& pngPath);
+  /// Has the driver draw the last frame, for nobody to see.
+  void DrawLastFrame();
 
   int DrawCalls() const { return frame_ ? static_cast<int>(frame_->batches.size()) : 0; }
   /// What the textures that the app holds would take on a device.
@@ -44,9 +47,11 @@ class LazyScreen : public engine::Screen {
  private:
   class Handle;
 
+  void HandOn(const Snapshot& snapshot);
+
   desktop::SdlScreen& real_;
   const engine::DrawList* frame_ = nullptr;
-  engine::DrawList saved_;  ///< The real screen goes on pointing at it.
+  engine::DrawList handedOn_;  ///< The real screen goes on pointing at it.
   std::size_t textureBytes_ = 0;
 };
 

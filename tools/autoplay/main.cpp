@@ -1,13 +1,12 @@
-#include <stdlib.h>
-
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 
 #include "autoplay/bench.h"
+#include "autoplay/fresh_folder.h"
 #include "autoplay/referee.h"
 #include "autoplay/script.h"
 #include "autoplay/wav_file.h"
+#include "desktop/heap.h"
 
 namespace autoplay {
 namespace {
@@ -56,22 +55,6 @@ void AddOptions(CLI::App& app, Options& options) {
   });
   app.add_flag("--log", options.tablet.verbose, "Show the app's whole log, and every move");
 }
-
-/// An empty folder that is removed with all in it.
-class FreshFolder {
- public:
-  FreshFolder() {
-    if (!mkdtemp(path.data())) throw std::runtime_error("cannot make " + path);
-  }
-  ~FreshFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  FreshFolder(const FreshFolder&) = delete;
-  FreshFolder& operator=(const FreshFolder&) = delete;
-
-  std::string path = std::filesystem::temp_directory_path() / "lumo-pip-XXXXXX";
-};
 
 /// Throws for a name that the menu does not have.
 std::vector<std::string> PacksNamed(const std::string& name) {
@@ -147,6 +130,7 @@ bool Run(Options options) {
 
 int main(int argc, char** argv) {
   using namespace autoplay;
+  desktop::PrepareHeap();
   Options options;
   if (const auto status = desktop::ReadCommandLine(
           argc, argv, "Plays Lumo Pip without a window, on a simulated clock.",

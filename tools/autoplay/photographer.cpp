@@ -54,9 +54,9 @@ std::string Photographer::NameOf(const Visit& visit, const std::string& moment) 
   return (pack.empty() ? "" : pack + "-") + visit.scene + "-" + moment;
 }
 
-void Photographer::Save(LazyScreen::Snapshot snapshot, const std::string& name) {
+void Photographer::Save(const LazyScreen::Snapshot& snapshot, const std::string& name) {
   const std::string file = name.ends_with(".png") ? name : name + ".png";
-  tablet_.screen.Save(std::move(snapshot), std::filesystem::path(settings_.folder) / file);
+  tablet_.screen.Save(snapshot, std::filesystem::path(settings_.folder) / file);
 }
 
 }  // namespace autoplay

@@ -27,7 +27,7 @@ class Photographer : public Watcher {
 
  private:
   std::string NameOf(const Visit& visit, const std::string& moment) const;
-  void Save(LazyScreen::Snapshot snapshot, const std::string& name);
+  void Save(const LazyScreen::Snapshot& snapshot, const std::string& name);
 
   Tablet& tablet_;
   Settings settings_;

@@ -5,6 +5,7 @@
 
 #include "autoplay/game_sight.h"
 #include "autoplay/stopwatch.h"
+#include "desktop/system_clock.h"
 #include "engine/scene/world.h"
 
 namespace autoplay {
@@ -57,12 +58,14 @@ void Tablet::Step() {
   journal.SetFrame(++frames_);
   if (HasQuit()) return;
 
-  frameCost_ = screen.decodingSeconds = speaker.mixingSeconds = web_.fetchingSeconds = 0;
+  frameWork_ = screen.decodingSeconds = speaker.mixingSeconds = web_.fetchingSeconds = 0;
+  const desktop::SystemClock wall;
   {
-    const Stopwatch stopwatch(frameCost_);
+    const Stopwatch stopwatch(frameWork_);
     app_->Frame();
   }
-  frameWork_ = frameCost_ - screen.decodingSeconds - speaker.mixingSeconds - web_.fetchingSeconds;
+  frameCost_ = wall.Seconds();
+  frameWork_ -= screen.decodingSeconds + speaker.mixingSeconds + web_.fetchingSeconds;
   CheckLog();
   if (app_->InBackground()) return;
 

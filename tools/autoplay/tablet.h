@@ -74,8 +74,9 @@ class Tablet {
   int VisitCount() const { return visitCount_; }
   /// For watchers: the frame has ended the present visit.
   bool SceneJustSwitched() const;
-  /// Working time of the last frame: all of it, and the game's own part without the device's.
+  /// How long the last frame really took, with all that it waited for.
   double LastFrameCost() const { return frameCost_; }
+  /// The processor time of the game's own part in it, without the device's.
   double LastFrameWork() const { return frameWork_; }
 
   Journal journal;

@@ -20,7 +20,8 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
   std::array<std::vector<std::shared_ptr<Page>>, kDensities> pages;
   for (int density = 0; density < kDensities; ++density) {
     for (const json& page : index.at("densities").at(density).at("pages")) {
-      pages[density].push_back(std::make_shared<Page>(folder + page.at("file").get<std::string>()));
+      pages[density].push_back(std::make_shared<Page>(folder + page.at("file").get<std::string>(),
+                                                      Pair(page.at("size"))));
     }
   }
   Sheet sheet{Pair(index.at("size"))};
@@ -50,16 +51,11 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
 
 const std::shared_ptr<Texture>& Page::Get() {
   if (std::exchange(tried_, true)) return texture_;
-  if (const auto bytes = TheResources().TryRead(file_)) {
-    texture_ = TheDevice().screen.DecodeTexture(*bytes);
+  if (auto bytes = TheResources().TryRead(file_)) {
+    texture_ = TheDevice().screen.DecodeAhead(std::move(*bytes));
   }
   if (!texture_) LogError(file_ + " is missing or not a picture");
   return texture_;
-}
-
-std::size_t Page::DecodedBytes() const {
-  if (!texture_ || file_.empty()) return 0;
-  return static_cast<std::size_t>(4.0 * texture_->Size().x * texture_->Size().y);
 }
 
 Asset<Sprite> Sprite::Read(const std::string& path) {

@@ -15,22 +15,25 @@ class Texture;
 /// Sheets are baked at two densities: for small screens, and for all others.
 inline constexpr int kDensities = 2;
 
-/// One picture file of a sheet, decoded when it is first drawn.
+/// One picture file of a sheet, decoded when the painter first asks for it.
 class Page {
  public:
-  explicit Page(std::string file) : file_(std::move(file)) {}
+  Page(std::string file, Vec2 pixels) : file_(std::move(file)), pixels_(pixels) {}
   explicit Page(std::shared_ptr<Texture> texture) : texture_(std::move(texture)), tried_(true) {}
 
   /// None when the file cannot be read, which is logged once.
   const std::shared_ptr<Texture>& Get();
-  void Release() { *this = Page(file_); }
+  void Release() { *this = Page(file_, pixels_); }
+  /// Of the texture that its file gives; 0 for a page without a file.
+  std::size_t Bytes() const { return static_cast<std::size_t>(4.0 * pixels_.x * pixels_.y); }
   /// What `Release` would free and `Get` could decode again.
-  std::size_t DecodedBytes() const;
+  std::size_t DecodedBytes() const { return texture_ ? Bytes() : 0; }
 
-  long lastDrawn = 0;  ///< The painter's frame number.
+  long lastNeeded = 0;  ///< The painter's frame number.
 
  private:
   std::string file_;
+  Vec2 pixels_{0};
   std::shared_ptr<Texture> texture_;
   bool tried_ = false;
 };

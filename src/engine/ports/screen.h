@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +68,9 @@ class Screen {
   virtual Vec2 Size() const = 0;
   /// From the bytes of an image file; none when they are no image.
   virtual std::shared_ptr<Texture> DecodeTexture(std::string_view file) = 0;
+  /// The same for a file that is known to be sound. The screen may decode it while the game goes
+  /// on, and waits for it only in a frame that draws it.
+  virtual std::shared_ptr<Texture> DecodeAhead(std::string file) { return DecodeTexture(file); }
   virtual std::shared_ptr<Texture> MakeTexture(const Bitmap& bitmap) = 0;
   /// The list and its textures stay valid until the next frame begins.
   virtual void Present(const DrawList& frame) = 0;

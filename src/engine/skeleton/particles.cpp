@@ -77,6 +77,10 @@ void Particles::OnAnimate(float seconds) {
   std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.life; });
 }
 
+void Particles::Foresee(Painter& painter) const {
+  for (const Asset<Sprite>& sprite : sprites) painter.Foresee(*sprite);
+}
+
 void Particles::Draw(Painter& painter) {
   for (const Particle& particle : particles_) {
     const float left = 1 - particle.age / particle.life;

@@ -13,6 +13,7 @@ class Particles : public Graphic {
  public:
   void Describe(Fields& fields) override;
   void Draw(Painter& painter) override;
+  void Foresee(Painter& painter) const override;
 
   /// Adds a burst to what is in the air, and starts the stream over.
   void Play();

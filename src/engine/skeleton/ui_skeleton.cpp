@@ -1,5 +1,7 @@
 #include "engine/skeleton/ui_skeleton.h"
 
+#include "engine/ui/painter.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -28,6 +30,11 @@ void SkeletonGraphic::Describe(Fields& fields) {
 
 void SkeletonGraphic::Draw(Painter& painter) {
   if (data_) GetSkeleton().Draw(painter);
+}
+
+void SkeletonGraphic::Foresee(Painter& painter) const {
+  if (!data_) return;
+  for (const Sprite& sprite : data_->art->sprites) painter.Foresee(sprite);
 }
 
 Rect SkeletonGraphic::HitRect(const Rect& rect) const {

@@ -15,6 +15,7 @@ class SkeletonGraphic : public Graphic {
  public:
   void Describe(Fields& fields) override;
   void Draw(Painter& painter) override;
+  void Foresee(Painter& painter) const override;
   /// On an object without a size, the figure at rest.
   Rect HitRect(const Rect& rect) const override;
 

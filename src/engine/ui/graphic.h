@@ -51,6 +51,8 @@ class Graphic : public Visual {
 
   /// In its object's units, with the pivot at the origin and y up. `color` is applied already.
   virtual void Draw(Painter& painter) = 0;
+  /// Tells the painter of every sprite that it may come to draw. It need not be running.
+  virtual void Foresee(Painter&) const {}
   /// Changes the state for this graphic alone. False when it has no place there.
   virtual bool Settle(ViewState& state) const { return state.inCanvas; }
   virtual Rect HitRect(const Rect& rect) const { return rect; }

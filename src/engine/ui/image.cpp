@@ -51,6 +51,10 @@ void Image::Draw(Painter& painter) {
   painter.Fill({area.min, {rightEdge, area.max.y}});
 }
 
+void Image::Foresee(Painter& painter) const {
+  if (sprite) painter.Foresee(*sprite);
+}
+
 std::optional<NaturallyShaped::Shape> Image::NaturalShape() const {
   if (!sprite) return std::nullopt;
   return Shape{sprite->Size(), (sprite->pivot - sprite->bounds.min) / sprite->Size(),
@@ -70,6 +74,10 @@ void SpriteView::Describe(Fields& fields) {
 
 void SpriteView::Draw(Painter& painter) {
   if (sprite) painter.Draw(*sprite);
+}
+
+void SpriteView::Foresee(Painter& painter) const {
+  if (sprite) painter.Foresee(*sprite);
 }
 
 Rect SpriteView::WorldBounds() const {

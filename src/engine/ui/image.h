@@ -18,6 +18,7 @@ class Image : public Graphic, public NaturallyShaped {
 
   void Describe(Fields& fields) override;
   void Draw(Painter& painter) override;
+  void Foresee(Painter& painter) const override;
   std::optional<Shape> NaturalShape() const override;
   /// Gives the object the sprite's size.
   void SetNativeSize();
@@ -33,6 +34,7 @@ class SpriteView : public Graphic, public WorldSorting {
  public:
   void Describe(Fields& fields) override;
   void Draw(Painter& painter) override;
+  void Foresee(Painter& painter) const override;
   bool Settle(ViewState& state) const override { return WorldSorting::Settle(state); }
   /// Empty without a sprite.
   Rect WorldBounds() const;

@@ -1,6 +1,8 @@
 #include "engine/ui/painter.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 
 #include "engine/base/frame.h"
 #include "engine/scene/camera.h"
@@ -11,6 +13,8 @@ namespace {
 
 /// Up to this many pixels on its shorter side, a screen gets the smaller sheets.
 constexpr float kSmallScreen = 810;
+/// How near a sprite must come for its page to be loaded, in heights of the screen.
+constexpr float kNear = 0.2f;
 
 }  // namespace
 
@@ -19,9 +23,11 @@ void Painter::BeginFrame() {
   frame_.indices.clear();
   frame_.batches.clear();
   held_.clear();
+  covered_.clear();
   ++frameNumber_;
   const Vec2 size = ScreenPixels();
   screen_ = {{0, 0}, size};
+  nearScreen_ = {Vec2(-kNear * size.y), size + kNear * size.y};
   worldToPixels_ = Affine::Of(size * 0.5f, 0, Vec2(1, -1) * size.y / kWorldHeight);
   density_ = std::min(size.x, size.y) <= kSmallScreen ? 0 : 1;
 }
@@ -54,9 +60,11 @@ void Painter::Fill(const Rect& area) { Draw(nullptr, area); }
 
 void Painter::DrawPart(const Sprite& sprite, const Rect& area, const Rect& part,
                        const Affine& toPixels, Color tint) {
-  if (tint.a <= 0 || !Shows(area, toPixels)) return;
+  const Rect pixels = toPixels.Bounds(area);
+  if (pixels.Intersection(nearScreen_).Empty()) return;
   const Sprite::Frame& frame = sprite.frames[density_];
   const auto& texture = Use(frame.page);
+  if (tint.a <= 0 || pixels.Intersection(clip_).Empty()) return;
   const auto uv = [&](Vec2 share) {
     return frame.uv.min + frame.uv.Size() * Vec2(share.x, 1 - share.y);
   };
@@ -64,7 +72,7 @@ void Painter::DrawPart(const Sprite& sprite, const Rect& area, const Rect& part,
 }
 
 const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) {
-  page->lastDrawn = frameNumber_;
+  page->lastNeeded = frameNumber_;
   const bool wasDecoded = page->DecodedBytes() > 0;
   const auto& texture = page->Get();
   if (!wasDecoded && page->DecodedBytes() > 0) {
@@ -78,29 +86,61 @@ const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) 
   return texture;
 }
 
+void Painter::Foresee(const Sprite& sprite) {
+  const std::shared_ptr<Page>& page = sprite.frames[density_].page;
+  if (page->DecodedBytes() > 0) return;
+  std::size_t bytes = page->Bytes();
+  for (const std::weak_ptr<Page>& entry : loaded_) {
+    if (const auto other = entry.lock()) bytes += other->DecodedBytes();
+  }
+  if (bytes > Budget()) return;
+  Use(page);
+  page->lastNeeded = std::numeric_limits<long>::max();  // It stays until it has been drawn.
+}
+
+std::size_t Painter::Budget() const {
+  return density_ == 0 ? kPageBudgetBytes * 3 / 10 : kPageBudgetBytes;
+}
+
 void Painter::KeepToBudget() {
   std::ranges::stable_sort(loaded_, std::greater(), [](const std::weak_ptr<Page>& entry) {
-    return entry.lock()->lastDrawn;
+    return entry.lock()->lastNeeded;
   });
   std::size_t bytes = 0;
   for (const std::weak_ptr<Page>& entry : loaded_) {
     const auto page = entry.lock();
     bytes += page->DecodedBytes();
     // What the last frame showed may be yet to come in this one.
-    if (bytes > kPageBudgetBytes && page->lastDrawn < frameNumber_ - 1) page->Release();
+    if (bytes > Budget() && page->lastNeeded < frameNumber_ - 1) page->Release();
   }
+}
+
+std::size_t Painter::BatchFor(const std::shared_ptr<Texture>& texture, const Rect& pixels) {
+  auto& batches = frame_.batches;
+  // A quad can join an earlier batch as long as it overlaps nothing that is drawn in between.
+  for (std::size_t i = batches.size(); i-- > 0;) {
+    Rect& covered = covered_[i];
+    if (batches[i].texture == texture.get() && batches[i].clip == clip_) {
+      covered = {glm::min(covered.min, pixels.min), glm::max(covered.max, pixels.max)};
+      return i;
+    }
+    if (!covered.Intersection(pixels).Empty()) break;
+  }
+  batches.push_back({texture.get(), clip_, static_cast<int>(frame_.indices.size()), 0});
+  held_.push_back(texture);
+  covered_.push_back(pixels);
+  return batches.size() - 1;
 }
 
 void Painter::AddQuad(const std::shared_ptr<Texture>& texture, const Rect& area, const Rect& uv,
                       const Affine& toPixels, Color color) {
-  auto& batches = frame_.batches;
-  if (batches.empty() || batches.back().texture != texture.get() || batches.back().clip != clip_) {
-    batches.push_back({texture.get(), clip_, static_cast<int>(frame_.indices.size()), 0});
-    held_.push_back(texture);
-  }
+  const std::size_t index = BatchFor(texture, toPixels.Bounds(area).Intersection(clip_));
+  DrawList::Batch& batch = frame_.batches[index];
   const int first = static_cast<int>(frame_.vertices.size());
-  for (const int corner : {0, 1, 2, 0, 2, 3}) frame_.indices.push_back(first + corner);
-  batches.back().indexCount += 6;
+  frame_.indices.insert(frame_.indices.begin() + batch.firstIndex + batch.indexCount,
+                        {first, first + 1, first + 2, first, first + 2, first + 3});
+  batch.indexCount += 6;
+  for (DrawList::Batch& later : std::span(frame_.batches).subspan(index + 1)) later.firstIndex += 6;
 
   color = glm::clamp(color, 0.0f, 1.0f);
   const glm::vec<4, std::uint8_t> tint(Color(Vec3(color) * color.a, color.a) * 255.0f + 0.5f);

@@ -8,10 +8,12 @@ namespace engine {
 struct ViewState;
 
 /// Turns what graphics draw into the frame's draw list. What lies outside the screen or is fully
-/// transparent costs nothing, and loads no texture.
+/// transparent is not drawn. Pages are asked for ahead, so that no frame of play waits for one:
+/// when a sprite comes near the screen, and when it is foreseen.
 class Painter {
  public:
   /// When a new page takes the sheets' textures past this, those out of sight the longest go.
+  /// The smaller sheets get less, by their share of the pixels.
   static constexpr std::size_t kPageBudgetBytes = 80'000'000;
 
   /// The sprite at its own size, with its pivot at the origin of `place`.
@@ -20,6 +22,8 @@ class Painter {
   void Draw(const Sprite& sprite, const Rect& area, const Rect& part = {{0, 0}, {1, 1}});
   void Draw(const std::shared_ptr<Texture>& texture, const Rect& area);
   void Fill(const Rect& area);
+  /// The sprite may be drawn later in this scene. Its page is loaded if the budget has room.
+  void Foresee(const Sprite& sprite);
 
   /// The rect of the object being drawn.
   const Rect& Area() const { return area_; }
@@ -35,19 +39,23 @@ class Painter {
  private:
   bool Shows(const Rect& area, const Affine& toPixels) const;
   const std::shared_ptr<Texture>& Use(const std::shared_ptr<Page>& page);
+  std::size_t Budget() const;
   void KeepToBudget();
   void DrawPart(const Sprite& sprite, const Rect& area, const Rect& part, const Affine& toPixels,
                 Color tint);
+  std::size_t BatchFor(const std::shared_ptr<Texture>& texture, const Rect& pixels);
   void AddQuad(const std::shared_ptr<Texture>& texture, const Rect& area, const Rect& uv,
                const Affine& toPixels, Color color);
 
   DrawList frame_;
   std::vector<std::shared_ptr<Texture>> held_;  ///< Keeps the list's textures until the next frame.
+  std::vector<Rect> covered_;                   ///< Around the quads of each batch, in pixels.
   std::vector<std::weak_ptr<Page>> loaded_;
   long frameNumber_ = 0;
   Affine worldToPixels_;
   Affine toPixels_;
   Rect screen_;
+  Rect nearScreen_;
   Rect clip_;
   Rect area_;
   Color color_ = kWhite;

@@ -48,6 +48,11 @@ void Scenery::Describe(Fields& fields) {
   fields("sheet", sheet_);
 }
 
+void Scenery::Foresee(Painter& painter) const {
+  if (!sheet_) return;
+  for (const Layers::Layer& layer : sheet_->layers) painter.Foresee(*layer.sprite);
+}
+
 void Scenery::Draw(Painter& painter) {
   if (!sheet_) return;
   const Vec2 ratio = painter.Area().Size() / sheet_->sheet->size;

@@ -14,6 +14,7 @@ class Scenery : public Graphic {
 
   void Describe(Fields& fields) override;
   void Draw(Painter& painter) override;
+  void Foresee(Painter& painter) const override;
 
  protected:
   void OnAnimate(float seconds) override { time_ += seconds; }

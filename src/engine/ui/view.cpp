@@ -46,6 +46,16 @@ void PaintScene(Painter& painter) {
   }
 }
 
+void ForeseeScene(Painter& painter) {
+  const float edge = std::abs(ScreenToWorld({0, 0}).x);
+  for (const auto& root : TheWorld().Roots()) {
+    for (const Graphic* graphic : root->FindAllInChildren<Graphic>(true)) {
+      // What stands beside the screen, like most of the menu's tiles, is loaded as it comes near.
+      if (std::abs(graphic->object().WorldPosition().x) <= edge) graphic->Foresee(painter);
+    }
+  }
+}
+
 Hit HitTest(Vec2 pixels) {
   const Vec2 point = ScreenToWorld(pixels);
   const auto placed = CollectGraphics(false);

@@ -16,6 +16,8 @@ struct PlacedGraphic {
 /// The running graphics, back to front. For drawing, those that cannot be seen are left out.
 std::vector<PlacedGraphic> CollectGraphics(bool forDrawing);
 void PaintScene(Painter& painter);
+/// Has the pages loaded of what the scene hides so far: its templates, pop-ups and later steps.
+void ForeseeScene(Painter& painter);
 
 struct Hit {
   Object* object = nullptr;
