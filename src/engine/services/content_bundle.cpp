@@ -3,7 +3,6 @@
 #include <zip.h>
 
 #include <filesystem>
-#include <future>
 #include <set>
 
 #include "engine/base/log.h"
@@ -17,28 +16,19 @@ constexpr zip_int64_t kMaxEntries = 50'000;
 constexpr std::size_t kMaxEntryBytes = 64 << 20;
 constexpr std::size_t kMaxUnpackedBytes = 512 << 20;
 constexpr char kCacheExtension[] = ".bundle";
-constexpr std::size_t kCheckingThreads = 4;
+/// No checksum covers a file's name, so damage to one shows only against its second copy.
+constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
 
 /// Of two downloads of one bundle at a time, only the first gets its file.
 std::set<std::string> beingWritten;
 
-zip* OpenZipInMemory(const std::string& bytes, int flags) {
+zip* OpenZip(const std::string& path) { return zip_open(path.c_str(), kOpenFlags, nullptr); }
+
+zip* OpenZipInMemory(const std::string& bytes) {
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, nullptr);
-  zip* archive = source ? zip_open_from_source(source, flags, nullptr) : nullptr;
+  zip* archive = source ? zip_open_from_source(source, kOpenFlags, nullptr) : nullptr;
   if (!archive) zip_source_free(source);
   return archive;
-}
-
-std::optional<std::string> ReadEntry(zip* archive, std::size_t index, std::size_t size) {
-  zip_file_t* file = archive ? zip_fopen_index(archive, index, 0) : nullptr;
-  if (!file) return std::nullopt;
-  std::string bytes(size, '\0');
-  char beyond = 0;
-  // The checksum is compared only by a read that meets the end.
-  const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
-                     zip_fread(file, &beyond, 1) == 0;
-  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
-  return bytes;
 }
 
 std::vector<fs::path> Listing(const fs::path& folder) {
@@ -57,22 +47,20 @@ void ContentBundle::CloseZip::operator()(zip* archive) const { zip_discard(archi
 
 std::shared_ptr<ContentBundle> ContentBundle::FromBytes(const std::string& name,
                                                         std::shared_ptr<const std::string> bytes) {
-  return Checked(name, [bytes](int flags) { return OpenZipInMemory(*bytes, flags); });
+  return Checked(name, OpenZipInMemory(*bytes), bytes);
 }
 
 std::shared_ptr<ContentBundle> ContentBundle::FromFile(const std::string& name,
                                                        const std::string& path) {
-  return Checked(name, [path](int flags) {
-    return FileExists(path) ? zip_open(path.c_str(), flags, nullptr) : nullptr;
-  });
+  return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr);
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, Open open) {
+std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, zip* archive,
+                                                      std::shared_ptr<const std::string> bytes) {
   auto bundle = std::make_shared<ContentBundle>();
   bundle->name_ = name;
-  bundle->open_ = std::move(open);
-  // No checksum covers a file's name, so damage to one shows only against its second copy.
-  bundle->archive_.reset(bundle->open_(ZIP_RDONLY | ZIP_CHECKCONS));
+  bundle->bytes_ = std::move(bytes);
+  bundle->archive_.reset(archive);
   const std::string fault = bundle->Examine();
   if (fault.empty()) return bundle;
   Log("The bundle " + name + " cannot be used: " + fault);
@@ -97,35 +85,25 @@ std::string ContentBundle::Examine() {
     unpackedBytes += stat.size;
     if (stat.size > kMaxEntryBytes || unpackedBytes > kMaxUnpackedBytes) return "it is too large";
     if (!entries_.emplace(path, Entry{stat.index, stat.size}).second) return path + " comes twice";
+    if (!Read(path)) return path + " is damaged";
     if (path.starts_with("scenes/") && path.ends_with(".yaml")) scenePaths_.push_back(path);
   }
-  return scenePaths_.empty() ? "it holds no scene" : FindDamage();
-}
-
-std::string ContentBundle::FindDamage() const {
-  const auto check = [this](std::size_t share) -> std::string {
-    const std::unique_ptr<zip, CloseZip> archive(open_(ZIP_RDONLY));
-    for (const auto& [path, entry] : entries_) {
-      if (entry.index % kCheckingThreads != share) continue;
-      if (!ReadEntry(archive.get(), entry.index, entry.size)) return path + " is damaged";
-    }
-    return "";
-  };
-  std::vector<std::future<std::string>> checks;
-  for (std::size_t share = 0; share < kCheckingThreads; ++share) {
-    checks.push_back(std::async(std::launch::async, check, share));
-  }
-  for (auto& each : checks) {
-    if (std::string fault = each.get(); !fault.empty()) return fault;
-  }
-  return "";
+  return scenePaths_.empty() ? "it holds no scene" : "";
 }
 
 std::optional<std::string> ContentBundle::Read(const std::string& path) const {
   const auto entry = entries_.find(path);
   if (entry == entries_.end()) return std::nullopt;
   const std::lock_guard lock(reading_);
-  return ReadEntry(archive_.get(), entry->second.index, entry->second.size);
+  zip_file_t* file = zip_fopen_index(archive_.get(), entry->second.index, 0);
+  if (!file) return std::nullopt;
+  std::string bytes(entry->second.size, '\0');
+  char beyond = 0;
+  // The checksum is compared only by a read that meets the end.
+  const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
+                     zip_fread(file, &beyond, 1) == 0;
+  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
+  return bytes;
 }
 
 std::vector<std::string> ContentBundle::List() const {

@@ -41,16 +41,13 @@ class ContentBundle : public FileSource {
     void operator()(zip* archive) const;
   };
 
-  /// Gives a new handle on the zip, for one thread to use; none when it cannot.
-  using Open = std::function<zip*(int flags)>;
-
-  static std::shared_ptr<ContentBundle> Checked(const std::string& name, Open open);
-  /// Both give what is wrong with the zip, or nothing.
+  static std::shared_ptr<ContentBundle> Checked(const std::string& name, zip* archive,
+                                                std::shared_ptr<const std::string> bytes);
+  /// Gives what is wrong with the zip, or nothing.
   std::string Examine();
-  std::string FindDamage() const;
 
   std::string name_;
-  Open open_;  ///< Holds the bytes of a zip that is in memory.
+  std::shared_ptr<const std::string> bytes_;  ///< None when the zip is a file.
   std::unique_ptr<zip, CloseZip> archive_;
   mutable std::mutex reading_;
   std::map<std::string, Entry> entries_;
