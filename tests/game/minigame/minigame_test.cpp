@@ -107,6 +107,48 @@ TEST_F(MiniGame, AHandlerThatFailsDoesNotKeepTheLock) {
   EXPECT_FALSE(*TapComponent::blocked);
 }
 
+TEST_F(MiniGame, EveryFoundTreasureRestsInTheChestAndTheLastOneEndsTheGameWithFun) {
+  EnterTreasureGame();
+  Object& pirate = Named("Character");
+  std::vector<Ref<Object>> treasures;
+  for (int ahead = 0; ahead < 6; ++ahead) treasures.push_back(Wanted(ahead));
+  for (const Ref<Object>& treasure : treasures) {
+    ASSERT_TRUE(RunUntil(HasHint));
+    EXPECT_EQ(Playing(pirate), "wait1");  // A new wish.
+    Run(0.5f);
+    Tap(*treasure);
+    Run(0.5f);
+  }
+  Run(0.5f);
+  EXPECT_EQ(Playing(pirate), "fun1");
+  EXPECT_TRUE(HintTarget::targetsTuple->empty());
+  for (const Ref<Object>& treasure : treasures) {
+    EXPECT_EQ(treasure->Parent()->name, treasure->name + "-place");
+    EXPECT_NEAR(treasure->scale.x, 0.7f, 1e-3);
+    EXPECT_EQ(Named(treasure->name + "-heap").Get<Image>().color.a, 0);
+    EXPECT_EQ(treasure->Find<EventTrigger>(), nullptr);
+  }
+}
+
+TEST_F(MiniGame, AReactionCutsATapShortAndOnlyItsOwnEndLeadsBackToIdle) {
+  AddFile("packs/pirate/test.yaml",
+          "extends: shared/pack/figure\ncomponents:\n"
+          "  PirateCharacterAnimationController: {uiSkeleton: .}");
+  EnterActivity("pirate", {"test"});
+  Object& figure = Named("Character");
+  auto& pirate = The<PirateCharacterAnimationController>();
+  pirate.TapAnimation();
+  Run(0.5f);
+  StandartTapHandler::ActionOnBadInteraction();
+  EXPECT_EQ(Playing(figure), "wrong1");
+  Run(1);  // The tap would have ended by now.
+  EXPECT_EQ(Playing(figure), "wrong1");
+  pirate.TapAnimation();  // Taken, since the cut tap has ended.
+  EXPECT_EQ(Playing(figure), "tap2");
+  Run(2);
+  EXPECT_EQ(Playing(figure), "idle");
+}
+
 TEST_F(MiniGame, ACharacterCyclesThroughItsTapsAndWaitsWhenLeftAlone) {
   const std::pair<std::string, std::string> cases[] = {{"Others", "12341"}, {"SuperHero", "13241"}};
   for (const auto& [kind, order] : cases) {
