@@ -75,6 +75,26 @@ TEST_F(Objects, AreDestroyedAtTheEndOfTheFrameAndThenTheirReferencesThrow) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe: used a missing or destroyed")));
 }
 
+TEST_F(Objects, AComponentAloneGoesAtTheEndOfTheFrameAndItsOwnCodeStillRuns) {
+  struct Second : Probe {};
+  EnterScene("- {name: A, components: {Probe: {}}}");
+  Object& a = Named("A");
+  const std::shared_ptr<Second> second = a.Add<Second>().Held<Second>();
+  Frames();
+  Probe::Take();
+  second->eachFrame = [&] { second->Note("update"); };
+  Destroy(*second);
+  EXPECT_EQ(a.Find<Second>(), second.get()) << "until the end of the frame";
+  Frames();
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.update", "A.disable", "A.destroy"));
+  EXPECT_EQ(a.Find<Second>(), nullptr);
+  EXPECT_TRUE(a.Get<Probe>().Running());
+  EXPECT_EQ(&second->object(), &a);
+  second->Note("answers");
+  Frames();
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.answers"));
+}
+
 TEST_F(Objects, TheOldSceneIsGoneBeforeTheNewIsCreatedAndAFaultySceneLeavesItStanding) {
   EnterScene("- {name: Old, components: {Probe: {}}}\n- {name: Kept, components: {Probe: {}}}");
   AddFile("scenes/Next.yaml", "children: [{name: New, components: {Probe: {}}}]");
