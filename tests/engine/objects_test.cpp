@@ -33,6 +33,12 @@ TEST_F(Objects, AreCreatedInsideTheCallThatMakesThemActiveAndMoveSilentlyBetween
   EXPECT_THAT(Probe::Take(), IsEmpty());
   Named("A").SetParent(&off);
   EXPECT_THAT(Probe::Take(), ElementsAre("A.disable"));
+  off.SetActive(true);
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.enable"));
+  off.Child("A").Get<Probe>().SetEnabled(false);
+  off.SetActive(false);
+  off.SetActive(true);
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.disable")) << "a disabled component stays so";
 }
 
 TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
