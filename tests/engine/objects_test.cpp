@@ -49,6 +49,7 @@ TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
       active: false
       children:
       - {name: Outside, components: {Probe: {number: 1}}}
+      - {name: Asleep, active: false, components: {Probe: {}}}
       - name: Original
         components: {Probe: {other: Inside, onPing: ["Inside:Note(in)", "Outside:Probe.Note(out)"]}}
         children: [{name: Inside, components: {Probe: {other: Outside, number: 2}}}])yaml");
@@ -57,6 +58,9 @@ TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
   EXPECT_THAT(Probe::Take(), ElementsAre("Original.create with 2", "Original.enable",
                                          "Inside.create with 1", "Inside.enable"));
   EXPECT_EQ(&copy.other->object(), &copy.object().Child(0));
+  Object& asleep = Instantiate(holder.Child("Asleep"));
+  EXPECT_FALSE(asleep.ActiveSelf());
+  EXPECT_THAT(Probe::Take(), IsEmpty());
   copy.onPing();
   EXPECT_THAT(Probe::Take(), ElementsAre("Inside.in", "Outside.out"));
 
