@@ -33,6 +33,12 @@ TEST_F(Objects, AreCreatedInsideTheCallThatMakesThemActiveAndMoveSilentlyBetween
   EXPECT_THAT(Probe::Take(), IsEmpty());
   Named("A").SetParent(&off);
   EXPECT_THAT(Probe::Take(), ElementsAre("A.disable"));
+  off.SetActive(true);
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.enable"));
+  off.Child("A").Get<Probe>().SetEnabled(false);
+  off.SetActive(false);
+  off.SetActive(true);
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.disable")) << "a disabled component stays so";
 }
 
 TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
@@ -43,6 +49,7 @@ TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
       active: false
       children:
       - {name: Outside, components: {Probe: {number: 1}}}
+      - {name: Asleep, active: false, components: {Probe: {}}}
       - name: Original
         components: {Probe: {other: Inside, onPing: ["Inside:Note(in)", "Outside:Probe.Note(out)"]}}
         children: [{name: Inside, components: {Probe: {other: Outside, number: 2}}}])yaml");
@@ -51,6 +58,9 @@ TEST_F(Objects, ACopyPointsIntoItselfAndKeepsWhatPointsOutside) {
   EXPECT_THAT(Probe::Take(), ElementsAre("Original.create with 2", "Original.enable",
                                          "Inside.create with 1", "Inside.enable"));
   EXPECT_EQ(&copy.other->object(), &copy.object().Child(0));
+  Object& asleep = Instantiate(holder.Child("Asleep"));
+  EXPECT_FALSE(asleep.ActiveSelf());
+  EXPECT_THAT(Probe::Take(), IsEmpty());
   copy.onPing();
   EXPECT_THAT(Probe::Take(), ElementsAre("Inside.in", "Outside.out"));
 
@@ -73,6 +83,26 @@ TEST_F(Objects, AreDestroyedAtTheEndOfTheFrameAndThenTheirReferencesThrow) {
   EXPECT_FALSE(b.other);
   Frames();
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Probe: used a missing or destroyed")));
+}
+
+TEST_F(Objects, AComponentAloneGoesAtTheEndOfTheFrameAndItsOwnCodeStillRuns) {
+  struct Second : Probe {};
+  EnterScene("- {name: A, components: {Probe: {}}}");
+  Object& a = Named("A");
+  const std::shared_ptr<Second> second = a.Add<Second>().Held<Second>();
+  Frames();
+  Probe::Take();
+  second->eachFrame = [&] { second->Note("update"); };
+  Destroy(*second);
+  EXPECT_EQ(a.Find<Second>(), second.get()) << "until the end of the frame";
+  Frames();
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.update", "A.disable", "A.destroy"));
+  EXPECT_EQ(a.Find<Second>(), nullptr);
+  EXPECT_TRUE(a.Get<Probe>().Running());
+  EXPECT_EQ(&second->object(), &a);
+  second->Note("answers");
+  Frames();
+  EXPECT_THAT(Probe::Take(), ElementsAre("A.answers"));
 }
 
 TEST_F(Objects, TheOldSceneIsGoneBeforeTheNewIsCreatedAndAFaultySceneLeavesItStanding) {

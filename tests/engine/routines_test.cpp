@@ -32,21 +32,38 @@ class Routines : public support::AppTest {
   Probe* b;
 };
 
+/// Also notes the two steps of a frame that come after the tweens.
+class Stages : public Probe {
+  void OnAnimate(float) override { Note("animate"); }
+  void OnLayout() override { Note("layout"); }
+};
+
 TEST_F(Routines, AFrameRunsItsStepsInOrder) {
+  AddFile("scenes/Next.yaml", "children: [{name: N, components: {Probe: {}}}]");
   const auto atEndOfFrame = [](Probe* probe) -> Task<> {
     co_await EndOfFrame();
     probe->Note("end of frame");
   };
+  Object& late = Object::Create("C");
+  late.Add<Stages>();
+  EXPECT_THAT(Probe::Take(), ElementsAre("C.create", "C.enable"));
   a->Spawn(atEndOfFrame(a));
   TweenScale(a->object(), 2, 0).OnComplete(Noting("tween"));
-  a->Spawn(NoteAfter(a, 150, "wait"));
+  a->Spawn(NoteAfter(a, 50, "wait"));
+  a->Spawn(NoteAfter(a, 150, "not yet"));
   Destroy(b->object(), 0.1f);
   clock.Advance(5);
-  a->eachFrame = [this] { a->Note("update"); };
+  a->eachFrame = [this, &late] {
+    a->Note("update");
+    Destroy(late);
+    RequestScene("Next");
+  };
   Frames();
   EXPECT_FLOAT_EQ(FrameTime(), 0.1f);
   EXPECT_THAT(Probe::Take(),
-              ElementsAre("A.update", "B.disable", "B.destroy", "A.tween", "A.end of frame"));
+              ElementsAre("C.start", "A.update", "B.disable", "B.destroy", "A.wait", "A.tween",
+                          "C.animate", "A.end of frame", "C.layout", "C.disable", "C.destroy",
+                          "A.disable", "A.destroy", "N.create", "N.enable"));
 }
 
 TEST_F(Routines, InOneSlowFrameWhatWasDueToGoIsGoneBeforeAWaitLooks) {

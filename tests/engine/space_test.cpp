@@ -87,19 +87,26 @@ TEST_F(Space, SortingGroupsAndClipsDecideWhatIsSeenAndHit) {
 TEST_F(Space, EventsGoToTheNearestHandlerAndStayWithWhatWasPressed) {
   EnterCanvas(R"({name: Panel, components: {Finger: {}}, children: [
                    {name: Face, size: 432, components: {TouchArea: {}}}]})");
+  struct Listener : Probe, PressHandler {
+    void OnPointerPressed(const PointerEvent&) override { Note("also pressed"); }
+  };
+  Named("Panel").Add<Listener>();
+  Frames();
+  Probe::Take();
   Press({0, 0});
   MoveTo({0.02f, 0});
   Press({4, 4}, 1);
   MoveTo({3, 3}, 1);
   Release({3, 3}, 1);
-  EXPECT_THAT(Probe::Take(), ElementsAre("Panel.press")) << "no drag yet, and one finger only";
+  EXPECT_THAT(Probe::Take(), ElementsAre("Panel.press", "Panel.also pressed"))
+      << "no drag yet, and one finger only";
   Release({1, 0});
   EXPECT_THAT(Probe::Take(),
               ElementsAre("Panel.drag", "Panel.release", "Panel.click", "Panel.end"));
   Press({0, 0});
   Release({5, 0});
-  EXPECT_THAT(Probe::Take(),
-              ElementsAre("Panel.press", "Panel.drag", "Panel.release", "Panel.end"));
+  EXPECT_THAT(Probe::Take(), ElementsAre("Panel.press", "Panel.also pressed", "Panel.drag",
+                                         "Panel.release", "Panel.end"));
 }
 
 TEST_F(Space, ACollidersFingerIsReleasedByTheBackgroundAndOnlyAModalCanvasCoversIt) {
