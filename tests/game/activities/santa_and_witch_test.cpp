@@ -143,6 +143,30 @@ TEST_F(Witch, AtTenFramesASecondEveryBrewIsWhatTheCloudShowedAndSheKeepsWhatSheG
   EXPECT_EQ(GarmentsGained(), 3);
 }
 
+// The turn goes on only if the second bat's drop has ended when the wait after its tap does. The
+// first tap's lock is freed at the end of that same wait, which makes it measurable. The flight,
+// the drop and the wait each end on a frame, so each can lose one at ten frames a second.
+TEST_F(Witch, AtTenFramesASecondTheWaitAfterATapOutlastsTheBatsTripAndDrop) {
+  frameSeconds = 0.1f;
+  EnterActivity("witch", {"minigame"});
+  WaitForOffer(4);
+  Object& bat = Named("stick");
+  Tap(bat);
+  ASSERT_TRUE(*TapComponent::blocked);
+  int frames = 0;
+  for (bool dropping = false; !dropping || Playing(bat) == "drop"; ++frames) {
+    ASSERT_LT(frames, 40);
+    Frames();
+    dropping = dropping || Playing(bat) == "drop";
+  }
+  const int dropEnded = frames;
+  for (; *TapComponent::blocked; ++frames) {
+    ASSERT_LT(frames, 60);
+    Frames();
+  }
+  EXPECT_GE(frames - dropEnded, 3);
+}
+
 TEST_F(Witch, ABatTappedOnItsWayInStillDropsOverTheCauldron) {
   EnterActivity("witch", {"minigame"});
   ASSERT_TRUE(RunUntil([] { return FindObject("stick") && Place(Named("stick")).y < 5.2f; }));
