@@ -7,6 +7,7 @@
 #include "game/core/quit_popup.h"
 #include "game/parents/common_texts.h"
 #include "game/parents/locale.h"
+#include "game/shelf/shelf_locals.h"
 #include "support/app_test.h"
 
 namespace {
@@ -24,7 +25,7 @@ class Texts : public support::AppTest {
   }
 };
 
-TEST_F(Texts, EveryLanguageHasEveryPageTextAQuitTitleAndTheGlyphsForThem) {
+TEST_F(Texts, EveryLanguageHasEveryPageTextItsOwnQuitTitleAndShelfLabelsAndTheGlyphsForThem) {
   const Data english = Data::Load("texts/English");
   const std::string englishTitle = QuitGameTitle::GetDefaultLanguageQuitTitle();
   for (const auto& [name, code] : Localisation::Languages()) {
@@ -39,6 +40,12 @@ TEST_F(Texts, EveryLanguageHasEveryPageTextAQuitTitleAndTheGlyphsForThem) {
     const std::string title = QuitGameTitle::GetDefaultLanguageQuitTitle();
     EXPECT_EQ(title == englishTitle, name == "English" || name == "Malayalam");
     ExpectGlyphs(title, code);
+    const std::string getNow = ShelfLocals::GetDefaultLanguageGetNow();
+    EXPECT_EQ(getNow == "Get now", name == "English" || name == "Malayalam");
+    for (const std::string& label : {ShelfLocals::GetDefaultLanguageOpen(), getNow,
+                                     ShelfLocals::GetDefaultLanguageFeatured()}) {
+      ExpectGlyphs(ShelfLocals::ForDisplay(label), code);
+    }
   }
 }
 
