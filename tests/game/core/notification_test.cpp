@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
 #include "game/core/notification_controller.h"
@@ -15,13 +18,21 @@ constexpr std::int64_t kDay = 24 * kHour;
 class Reminders : public support::AppTest {
  protected:
   Reminders() {
+    if (const char* zone = getenv("TZ")) formerZone_ = zone;
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", true);
     tzset();
     EnterScene("  - {name: Reminders, components: {NotificationController: {}}}");
     Frames();
   }
+  ~Reminders() override {
+    formerZone_ ? setenv("TZ", formerZone_->c_str(), true) : unsetenv("TZ");
+    tzset();
+  }
 
   static auto At(std::int64_t time) { return Field(&Notification::fireUnixSeconds, time); }
+
+ private:
+  std::optional<std::string> formerZone_;
 };
 
 TEST_F(Reminders, TwoWaitWhileTheAppIsAwayAndNoneWhenItIsBack) {
