@@ -1,6 +1,7 @@
 #include "activity_test.h"
 #include "engine/ui/button.h"
 #include "game/minigame/end_game_freeze.h"
+#include "game/minigame/tap.h"
 
 namespace {
 
@@ -99,6 +100,23 @@ TEST_F(Superhero, AllTheLitterIsInTheBinBeforeTheLidComesDown) {
   Run(1.5f);
   EXPECT_LT(Place(Named("Lid")).y, lifted);
   EXPECT_NEAR(Place(Named("Lid")).x, Place(Named("Inside")).x, 0.01);
+}
+
+TEST_F(Superhero, ATroubleTappedAfterTheLevelHasEndedSwitchesItsButtonOffAndStartsNothing) {
+  Object& wanted = Named(Wanted());
+  Object& other = Named(Hint(1).first->name);
+  Tap(other);
+  EXPECT_EQ(TimesLogged("HELLOW"), 1);
+  EXPECT_TRUE(other.Get<Button>().Enabled());
+
+  The<EndGameFreeze>().SetGameEnded(true);
+  Tap(wanted);
+  EXPECT_EQ(TimesLogged("YELLOW"), 1);
+  EXPECT_FALSE(wanted.Get<Button>().Enabled());
+  Run(1);
+  EXPECT_TRUE(wanted.Find<TapComponent>());
+  EXPECT_EQ(Playing(Named("Character")), "idle");
+  EXPECT_EQ(Wanted(), wanted.name);
 }
 
 TEST_F(Superhero, TheCatPlaysOnlyOnceItIsDown) {
