@@ -24,6 +24,7 @@ class Puzzle : public ActivityTest {
 
 TEST_F(Puzzle, TheShelfTakesWhatFitsAndSpreadsItOldestOnTop) {
   Enter({200, 200, 200, 200});
+  The<ShelfController>().CallMovingPuzzlePart(0);  // While it is still empty.
   Run(2);
   EXPECT_THAT(HolderHeights(), testing::ElementsAre(885, 590, 295));
   Enter({351, 351, 351});
