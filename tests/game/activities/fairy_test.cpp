@@ -1,6 +1,7 @@
 #include "game/activities/fairy/fairy.h"
 
 #include "activity_test.h"
+#include "game/activities/dress_up/closet.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ class Glade : public ActivityTest {
   }
   static Object& Mushroom(int index) { return Named("Mushroom" + std::to_string(index)); }
   void TapMushroom(int index) { Tap(Mushroom(index).Child("Aim")); }
-  /// The fairy is tapped all the while, which must not cut her spell short.
+  /// The fairy is tapped all the while, also as the spell begins, which must not cut it short.
   void Hit(int index) {
+    Tap(Named("Dust"));
+    ASSERT_EQ(Playing(Named("Character")), "twirl");
     TapMushroom(index);
     ASSERT_TRUE(*TapComponent::blocked);
     for (int i = 0; i < 200 && *TapComponent::blocked; ++i) Tap(Named("Dust"));
@@ -43,8 +46,15 @@ TEST_F(Glade, ABrokenMushroomIsRefusedAndLeavesTheLockFree) {
   Hit(0);
   Hit(0);
   EXPECT_EQ(Playing(Mushroom(0).Child("Look")), "vanish");
+  Run(2);
+  const auto heard = Sounding();
+  const Vec3 place = Mushroom(0).anchoredPosition;
   TapMushroom(0);
   EXPECT_FALSE(*TapComponent::blocked);
+  Frames(5);
+  EXPECT_EQ(Sounding(), heard);
+  EXPECT_EQ(Mushroom(0).anchoredPosition, place);
+  EXPECT_EQ(Mushroom(0).rotation, 0);
   EXPECT_EQ(Playing(Named("Character"), 1), "wand-at-rest");
   EXPECT_TRUE(HintTarget::targetsTuple->front().first->IsWithin(Mushroom(1)));
 }
@@ -73,6 +83,28 @@ TEST_F(Glade, AnyOrderOfTapsEndsItWithTheLastHit) {
     EXPECT_EQ(TimesLogged("EndGameLevel"), ++games);
     ASSERT_TRUE(RunUntil([&] { return sceneChanges == games; }));
     EXPECT_THAT(Flowers(), testing::Each("dance"));
+  }
+}
+
+using FairyDressUp = ActivityTest;
+
+TEST_F(FairyDressUp, EveryTapGetsHerOneTapAndEveryGarmentACheer) {
+  EnterActivity("fairy", {"character", "closet"});
+  Object& fairy = Named("character");
+  auto& controller = The<FairyAnimationControllerDressUp>();
+  for (int tap = 0; tap < 5; ++tap) {
+    controller.TapAnimation();
+    const auto entry = fairy.Get<UiSkeleton>().State().Current(0);
+    controller.TapAnimation();  // Ignored while the first plays.
+    EXPECT_EQ(fairy.Get<UiSkeleton>().State().Current(0), entry);
+    EXPECT_EQ(Playing(fairy), "tap1");
+    EXPECT_EQ(fairy.Get<AudioSource>().clip->name, "tap1");
+    Run(2.5f);
+    EXPECT_EQ(Playing(fairy), "idle");
+  }
+  for (const char* cheer : {"right1", "right1", "fun1"}) {
+    FollowHint();
+    EXPECT_EQ(Playing(fairy), cheer);
   }
 }
 

@@ -59,6 +59,9 @@ TEST_F(Climb, TheQuickestChildEndsItOnceAtTheTopWithEveryFlower) {
 TEST_F(Climb, TheDragonBringsHimDownAndThePrincessGetsHerFlowers) {
   Enter();
   for (int id = 0; id < 6; ++id) FollowHint();
+  ASSERT_TRUE(RunUntil([] { return Playing(Named("Character")) == "dragon_fly"; }));
+  EXPECT_TRUE(Named("Dragon").ActiveInHierarchy());
+  EXPECT_NEAR(Place(Named("Character")).x, Place(Named("Dragon")).x, 0.3f) << "he rides it";
   ASSERT_TRUE(RunUntil([this] { return sceneChanges == 1; }, 20));
   EXPECT_FLOAT_EQ(Slid(), 18);
   EXPECT_NEAR(Place(Named("Character")).y, Place(Named("HappyPrincess")).y, 0.6f);  // She hops.
