@@ -1,5 +1,7 @@
 #include "game/shelf/shelf_cache.h"
 
+#include <filesystem>
+
 #include "engine/services/files.h"
 #include "engine/services/services.h"
 #include "game/core/actions.h"
@@ -23,7 +25,16 @@ Asset<Sprite> ShelfCache::LoadSprite(const std::string& name) {
   const auto path = PathOf(name);
   if (!path) return nullptr;
   const auto loaded = Actions::LoadPNG(*path);
-  return loaded && loaded->decoded ? Sprite::Whole(loaded->texture, loaded->name) : nullptr;
+  if (loaded && loaded->decoded) return Sprite::Whole(loaded->texture, loaded->name);
+  ForgetDamaged(name);
+  return nullptr;
+}
+
+void ShelfCache::ForgetDamaged(const std::string& name) {
+  const auto path = PathOf(name);
+  std::error_code error;
+  if (!path || !std::filesystem::remove(*path, error)) return;
+  Log("The cached picture " + name + " is no picture and is fetched again at the next start");
 }
 
 }  // namespace TesselUtils::Shelf

@@ -46,10 +46,14 @@ void ShelfList::LoadImageAndSetupWithTexture(const ShelfData::App& app, ItemType
 Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
   const int place = counter++;
   const bool asBanner = iconType == IconType::Banner;
-  const auto path = ShelfCache::PathOf(asBanner ? app->banner : app->icon);
+  const std::string& name = asBanner ? app->banner : app->icon;
+  const auto path = ShelfCache::PathOf(name);
   if (!path) co_return;
   const WebRequest request = co_await WebRequest::GetIntoTexture("file://" + *path);
-  if (!request.GetTexture()) co_return Log(request.Error());
+  if (!request.GetTexture()) {
+    Log(request.Error());
+    co_return ShelfCache::ForgetDamaged(name);
+  }
   ShelfItem* item = Show(app, Sprite::Whole(request.GetTexture()), asBanner);
   if (item && !asBanner) item->object().SetSiblingIndex(place);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/scene/camera.h"
+#include "engine/services/files.h"
 #include "engine/services/localisation.h"
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
@@ -27,7 +28,9 @@ const std::string kBand = "com.velmora.lumo.band";
 /// The real scenes, with the sample shelf as the build has laid it out.
 class ShelfScreens : public support::AppTest {
  protected:
-  ShelfScreens() {
+  ShelfScreens() { EnterKept(); }
+
+  void EnterKept() {
     EnterScene(
         "  - {name: Kept, components: {EscapeButtonClickHandler: {}, PackGameRoutineController: "
         "{}}}");
@@ -212,6 +215,21 @@ TEST_F(ShelfScreens, AppsWithoutAPictureAreLeftOutAndAnEmptyScreenStillCloses) {
   EXPECT_THAT(Shown(), ElementsAre(kTrains, kBand));
 }
 
+TEST_F(ShelfScreens, ADamagedCachedPictureIsLeftOutAndFetchedAgainAtTheNextStart) {
+  Fetch();
+  ASSERT_FALSE(ReplaceFile(ShelfCache::Folder() + "/" + kGarden + "-banner.png", "\x89PNG\r\n"));
+  ASSERT_FALSE(ReplaceFile(ShelfCache::Folder() + "/" + kBath + "-icon.png", ""));
+  EnterShelf();
+  EXPECT_THAT(Shown(), ElementsAre(kTrains, kBand));
+  EXPECT_EQ(TimesLogged("is no picture and is fetched again at the next start"), 2);
+
+  Restart();
+  EnterKept();
+  Fetch();
+  EnterShelf();
+  EXPECT_THAT(Shown(), ElementsAre(kGarden, kTrains, kBath, kBand));
+}
+
 TEST_F(ShelfScreens, LabelsFollowTheLanguage) {
   const std::array<std::string, 4> cases[] = {{"Filipino", "Kunin mo", "Inirekomenda", ""},
                                               {"Malayalam", "Get now", "Featured", ""},
@@ -257,10 +275,22 @@ TEST_F(ParentsList, ShowsInstalledAppsTooAndClosesStraightToTheMenu) {
   EXPECT_THAT(Shown(), ElementsAre(kTrains, kBand, kGarden));
   EXPECT_EQ(TimesLogged("TEXTURE NOT FOUND"), 1);
   EXPECT_FALSE(FindObject("Loading"));
+  EXPECT_EQ(TimesLogged("is no picture"), 0);
 
   Tap(Named("Close"));
   EXPECT_EQ(ActiveSceneName(), "MainMenu");
   EXPECT_EQ(Score(kTrains), 993);
+}
+
+TEST_F(ParentsList, ADamagedBannerIsLeftOutAndForgotten) {
+  Fetch();
+  const std::string banner = ShelfCache::Folder() + "/" + kGarden + "-banner.png";
+  ASSERT_FALSE(ReplaceFile(banner, "GIF89a"));
+  Enter();
+  Frames(5);
+  EXPECT_THAT(Shown(), ElementsAre(kTrains, kBath, kBand));
+  EXPECT_EQ(TimesLogged("The cached picture " + kGarden + "-banner.png is no picture"), 1);
+  EXPECT_FALSE(FileExists(banner));
 }
 
 TEST_F(ParentsList, WithoutAppsItAsksAServiceInItsSceneToFetchThem) {
