@@ -1,5 +1,9 @@
 #include "activity_test.h"
+#include "engine/services/preferences.h"
+#include "engine/services/services.h"
 #include "game/activities/dance/bubbles.h"
+#include "game/core/rate_us.h"
+#include "game/flow/pack_buttons.h"
 
 namespace {
 
@@ -56,7 +60,95 @@ TEST_F(DressUp, OneThatIsLeftDuringTheLastCheerAsksForNoSceneChange) {
   EXPECT_EQ(sceneChanges, 0);
 }
 
+TEST_F(DressUp, TheLastCheerHoldsAboutTwoSecondsBeforeTheNextActivity) {
+  for (int garment = 0; garment < 5; ++garment) FollowHint();
+  ASSERT_TRUE(RunUntil(HasHint));
+  Run(1);
+  const auto [garment, target] = Hint();
+  Drag(Place(*garment), Place(*target));
+  ASSERT_TRUE(RunUntil([] { return HintTarget::targetsTuple->empty(); })) << "it has landed";
+  Run(2.08f);
+  EXPECT_EQ(sceneChanges, 0);
+  Run(0.14f);
+  EXPECT_EQ(sceneChanges, 1);
+}
+
 using Dance = ActivityTest;
+
+TEST_F(Dance, BubblesTakeTheFourLanesInTurnWhateverTheirKind) {
+  EnterActivity("pirate", {"dance"});
+  // Where each lane begins, as the pack's dance places them.
+  constexpr float kLaneStarts[] = {-640, 640, -390, 390};
+  std::vector<std::pair<Ref<Object>, int>> seen;  // Each bubble, and the frames it has lived.
+  std::vector<int> lanes;
+  std::set<std::string> kinds;
+  while (lanes.size() < 9) {
+    ASSERT_LT(clock.Seconds(), 30) << "too few bubbles";
+    Frames();
+    for (Object* bubble : Named("Bubbles").Children()) {
+      if (std::ranges::none_of(seen, [&](const auto& each) { return each.first.Get() == bubble; }))
+        seen.emplace_back(*bubble, 0);
+    }
+    for (auto& [bubble, frames] : seen) {
+      if (++frames != 3 || !bubble) continue;
+      kinds.insert(bubble->name);
+      const float x = bubble->anchoredPosition.x;
+      const auto nearest = std::ranges::min_element(
+          kLaneStarts, {}, [x](float start) { return std::abs(start - x); });
+      lanes.push_back(int(nearest - std::begin(kLaneStarts)));
+    }
+  }
+  EXPECT_THAT(lanes, testing::ElementsAre(0, 1, 2, 3, 0, 1, 2, 3, 0));
+  EXPECT_GT(kinds.size(), 1);
+}
+
+/// The services that the intro leaves behind, and a mini-game scene that leads to the dance.
+class DanceVisits : public support::AppTest {
+ protected:
+  DanceVisits() {
+    EnterScene(R"(
+  - {extends: SceneTransitionCanvas}
+  - {name: Back Key, components: {EscapeButtonClickHandler: {}}}
+  - {name: Rate Us, components: {RateUs: {}}}
+  - name: Pack Routine
+    components:
+      PackGameRoutineController:
+        packNames: [pirate, princess, monster, fairy, superhero, mermaid, dwarf, witch, alien, santa,
+                    explorer, prince, adventurer]
+        objectsNames: [dance]
+        sceneNumbers: [5]
+  - {name: Ways, components: {SceneChanger: {thisScene: dancing}}})",
+               "mini-game");
+    Frames(2);
+  }
+
+  static int Score() { return ThePreferences().GetInt("RateUsDialogue_Score"); }
+  void Settle(const std::string& scene) {
+    ASSERT_TRUE(RunUntil([&] { return ActiveSceneName() == scene; }));
+    Run(1);
+  }
+};
+
+TEST_F(DanceVisits, EachCountsOnceAndTheMenuAsksForAReviewAfterTheSecond) {
+  SceneChanger::MoveToNewScene();
+  Settle("dance");
+  EXPECT_EQ(Score(), 1);
+  The<ButtonToMenuHandler>().ToMenu();
+  Settle("MainMenu");
+  EXPECT_EQ(phone.reviewsShown, 0);
+  EXPECT_EQ(Score(), 1);
+
+  TesselUtils::SceneTransition::_instance().LoadSceneWithTransition("dance");
+  Settle("dance");
+  EXPECT_EQ(Score(), 2);
+  Run(20);
+  EXPECT_EQ(Score(), 2) << "staying is no second visit";
+  The<ButtonToMenuHandler>().ToMenu();
+  Settle("MainMenu");
+  EXPECT_EQ(phone.reviewsShown, 1);
+  EXPECT_EQ(Score(), 0);
+  EXPECT_EQ(ThePreferences().GetInt("RateUsDialogue_Rated"), 1);
+}
 
 TEST_F(Dance, APoppedBubbleSetsTheMoveOnceAndBubblesDoNotPileUp) {
   EnterActivity("pirate", {"dance"});

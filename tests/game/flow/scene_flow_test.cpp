@@ -62,6 +62,20 @@ TEST_F(SceneFlow, AnActivitysEndLoadsThePacksObjectsBehindTheFadeAndARestartReus
   EXPECT_EQ(Named("Plank").Path(), "Place/shelf/Plank");
 }
 
+TEST_F(SceneFlow, TheNewSceneStaysCoveredForAFifthOfASecondAndThenFadesInQuickly) {
+  SceneChanger::MoveToNewScene();
+  Run(0.16f);
+  EXPECT_EQ(Layer().color.a, 1) << "covered after half of 0.3 s";
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "puzzles"; }));
+  Run(0.17f);
+  EXPECT_EQ(Layer().color.a, 1);
+  Run(0.06f);
+  EXPECT_LT(Layer().color.a, 1);
+  EXPECT_TRUE(Layer().takesTouches);
+  Run(0.16f);
+  EXPECT_FALSE(Layer().takesTouches);
+}
+
 TEST_F(SceneFlow, AMissingTemplateIsLoggedAndTheChangeStillEnds) {
   Packs().SetCurrentPack(1);
   SceneChanger::MoveToNewScene();
