@@ -44,7 +44,8 @@ TEST_F(Hand, ShowsTheFirstMoveFromWhereItBeginsToWhereItEnds) {
     const char* from;
     const char* to;
     Vec2 start, end;
-  } cases[] = {{"A", "B", {-4, 0}, {4, 2}}, {"B", "C", {4, 2}, {0, -2}}, {"C", "C", {0, -2}, {0, -2}}};
+  } cases[] = {
+      {"A", "B", {-4, 0}, {4, 2}}, {"B", "C", {4, 2}, {0, -2}}, {"C", "C", {0, -2}, {0, -2}}};
   for (const auto& each : cases) {
     SCOPED_TRACE(std::string(each.from) + " to " + each.to);
     HintTarget::AddTargetTuple({Named(each.from), Named(each.to)});
