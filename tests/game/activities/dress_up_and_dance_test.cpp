@@ -102,6 +102,55 @@ TEST_F(Dance, BubblesTakeTheFourLanesInTurnWhateverTheirKind) {
   EXPECT_GT(kinds.size(), 1);
 }
 
+TEST_F(Dance, OneMoveInFourBeginsWithASmileAndTheBlinkingNeverStops) {
+  EnterActivity("pirate", {"dance"});
+  const AnimationState& dancer = Named("Dancer").Get<UiSkeleton>().State();
+  float moveTime = 1e9;
+  int moves = 0, smiles = 0, giggles = 0;
+  for (int frame = 0; frame < 60 * 240; ++frame) {
+    Frames();
+    ASSERT_TRUE(dancer.Current(3) && dancer.Current(3)->Name() == "blinks" &&
+                dancer.Current(3)->Loops());
+    // A move and its smile begin together, so both have played for at most a frame.
+    const float time = std::exchange(moveTime, dancer.Current(0)->time);
+    if (moveTime >= time) continue;
+    ++moves;
+    if (dancer.Current(1) && dancer.Current(1)->time <= moveTime + 1e-4f) {
+      ++smiles;
+      giggles += std::ranges::count_if(
+          Sounding(), [](const std::string& clip) { return clip.starts_with("giggle"); });
+    }
+  }
+  ASSERT_GT(moves, 80);
+  EXPECT_NEAR(double(smiles) / moves, 0.25, 0.12) << smiles << " of " << moves;
+  EXPECT_EQ(giggles, smiles);
+}
+
+TEST_F(Dance, APoppedBubbleCutsTheMoveShortWithAPopAndTheDanceGoesOnFromThere) {
+  EnterActivity("pirate", {"dance"});
+  Run(3);
+  // What the pack's bubbles carry.
+  const std::map<std::string, std::string> moves = {
+      {"note", "dance-bounce"}, {"star", "dance-own"},   {"heart", "dance-sway"},
+      {"flower", "dance-clap"}, {"bolt", "dance-disco"}, {"swirl", "dance-twist"}};
+  ASSERT_TRUE(RunUntil([&] {
+    return std::ranges::any_of(Named("Bubbles").Children(), [&](const Object* bubble) {
+      return moves.at(bubble->name) != Playing(Named("Dancer"));
+    });
+  }));
+  const std::vector<Object*> bubbles = Named("Bubbles").Children();
+  Object& bubble = **std::ranges::find_if(bubbles, [&](const Object* each) {
+    return moves.at(each->name) != Playing(Named("Dancer"));
+  });
+  const std::string carried = moves.at(bubble.name);
+  Tap(bubble.Child("Skin"));
+  EXPECT_EQ(Playing(Named("Dancer")), carried);
+  EXPECT_EQ(std::ranges::count_if(Sounding(),
+                                  [](const std::string& clip) { return clip.starts_with("pop-"); }),
+            1);
+  EXPECT_TRUE(RunUntil([&] { return Playing(Named("Dancer")) != carried; }));
+}
+
 /// The services that the intro leaves behind, and a mini-game scene that leads to the dance.
 class DanceVisits : public support::AppTest {
  protected:
