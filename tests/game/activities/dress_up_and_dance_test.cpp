@@ -31,6 +31,26 @@ TEST_F(DressUp, AHeldGarmentBlinksOnTheCharacterAndAWornOneReplacesTheOld) {
   EXPECT_EQ(Alpha("old-body-down-shorts"), 1);
 }
 
+TEST_F(DressUp, OffersItsGarmentsInOrderTopToBottomAndTheHandWaitsWhileOneIsHeld) {
+  const auto offered = [] {
+    std::vector<std::string> names;
+    for (const char* place : {"Top", "Middle", "Bottom"}) {
+      names.push_back(Named(place).ChildCount() ? Named(place).Child(0).name : "");
+    }
+    return names;
+  };
+  Run(2);
+  EXPECT_THAT(offered(), testing::ElementsAre("body-up", "body-down", "legs"));
+  EXPECT_EQ(Hint().first->name, "body-up");
+  Press(Place(Named("legs")));
+  EXPECT_FALSE(RunUntil([] { return Named("Hand").Get<Image>().color.a > 0; }, 5));
+  Release(Place(Named("legs")));
+  EXPECT_TRUE(RunUntil([] { return Named("Hand").Get<Image>().color.a > 0; }, 5));
+  for (int garment = 0; garment < 3; ++garment) FollowHint();
+  Run(2);
+  EXPECT_THAT(offered(), testing::ElementsAre("head", "accessory", "additional"));
+}
+
 TEST_F(DressUp, TheCheersGrowAndTheSixthGarmentEndsIt) {
   for (const char* cheer : {"right1", "right1", "fun1", "right1", "right1", "fun2"}) {
     FollowHint();
