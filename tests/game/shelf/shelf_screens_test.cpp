@@ -191,12 +191,15 @@ TEST_F(ShelfScreens, AStoreButtonRestsForASecondAndItsTapPutsTheOthersFirst) {
       EXPECT_GT(Score(each), score) << each;
     }
   }
-  Run(0.9f);
-  Tap(*tapped.getNowButton);
-  Run(0.15f);
-  Tap(*tapped.getNowButton);
+  const auto opensAfter = [&](float seconds) {
+    Run(seconds);
+    const std::size_t before = phone.openedUrls.size();
+    Tap(*tapped.getNowButton);
+    return phone.openedUrls.size() > before;
+  };
+  EXPECT_FALSE(opensAfter(0.9f));
+  EXPECT_TRUE(opensAfter(0.15f));
   EXPECT_THAT(phone.openedUrls, testing::Each("market://details?id=" + id));
-  EXPECT_EQ(phone.openedUrls.size(), 2u);
 }
 
 TEST_F(ShelfScreens, AnIdentifierThatIsNoPackageNameReachesNeitherTheStoreNorAnIntent) {
