@@ -123,11 +123,12 @@ TEST_F(Dance, BubblesTakeTheFourLanesInTurnWhateverTheirKind) {
 }
 
 TEST_F(Dance, OneMoveInFourBeginsWithASmileAndTheBlinkingNeverStops) {
+  frameSeconds = 0.1f;  // Four minutes of dancing, for enough moves to count.
   EnterActivity("pirate", {"dance"});
   const AnimationState& dancer = Named("Dancer").Get<UiSkeleton>().State();
   float moveTime = 1e9;
   int moves = 0, smiles = 0, giggles = 0;
-  for (int frame = 0; frame < 60 * 240; ++frame) {
+  for (int frame = 0; frame < 10 * 240; ++frame) {
     Frames();
     ASSERT_TRUE(dancer.Current(3) && dancer.Current(3)->Name() == "blinks" &&
                 dancer.Current(3)->Loops());
