@@ -68,6 +68,37 @@ children:
   EXPECT_EQ(endings, 1);
 }
 
+TEST_F(MermaidAndAlien, AGroupPlaysEachOfItsPairsInTheirOrderUnlessItShufflesThem) {
+  const auto firstPieces = [this](const char* shuffled) {
+    AddFile("packs/mermaid/listed.yaml", std::string(R"yaml(
+extends: packs/mermaid/minigame
+children:
+- name: Steps
+  children:
+  - name: Game
+    components:
+      MermaidGamePairController:
+        groups:
+        - shuffleParams: {useShuffle: )yaml") +
+                                             shuffled + R"yaml(}
+          gamePairs: [{parent: Round2}, {parent: Round0}, {parent: Round1}])yaml");
+    EnterActivity("mermaid", {"listed"});
+    return PlacePiece()->name;
+  };
+  std::set<std::string> opening;
+  for (int visit = 0; visit < 4; ++visit) opening.insert(firstPieces("true"));
+  EXPECT_GT(opening.size(), 1);
+
+  newPairs = endings = 0;
+  EXPECT_THAT(firstPieces("false"), testing::AnyOf("octopus", "whale", "scallop"));
+  std::vector<std::string> placed;
+  for (int i = 0; i < 5; ++i) placed.push_back(PlacePiece()->name);
+  EXPECT_THAT(std::vector(placed.begin() + 2, placed.end()),
+              testing::UnorderedElementsAre("starfish", "fish", "jellyfish"));
+  EXPECT_EQ(newPairs, 2);
+  EXPECT_EQ(endings, 0);
+}
+
 TEST_F(MermaidAndAlien, AShapeBehindTheHatchRefusesPressesAndAllStillComeOut) {
   EnterGame("alien");
   const Ref<Object> last = Hint(2).first;
