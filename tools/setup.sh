@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What ./play and ./test share. They source it, and all of it runs in the repository's root.
 
 # Where the package tool's own words go. Only a failure points to it.
@@ -60,8 +61,8 @@ install_missing_packages() {
 # show_progress: turns the status lines of apt-get into a line for each stage, which counts up on a
 # terminal and elsewhere is written again at each quarter.
 show_progress() {
-  local kind item percent message stage said="" last="" next=0
-  while IFS=: read -r kind item percent message; do
+  local kind percent stage said="" last="" next=0
+  while IFS=: read -r kind _ percent _; do
     case $kind in
       dlstatus) stage=downloading ;;
       pmstatus) stage="unpacking and setting up" ;;
