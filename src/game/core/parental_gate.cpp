@@ -11,6 +11,7 @@ namespace TesselUtils {
 using Velmora::tessel_utils::BackButton::EscapeButtonClickHandler;
 
 LUMO_COMPONENT(ParentalGate);
+LUMO_COMPONENT(HiddenByParentalGate);
 
 namespace {
 
@@ -211,6 +212,12 @@ Task<> ParentalGate::Refuse() {
   co_await Seconds(1);
   isfailedParentalGate = true;
   HideParentalGate();
+}
+
+void HiddenByParentalGate::OnCreate() { group = object().FindOrAdd<CanvasGroup>(); }
+
+void HiddenByParentalGate::OnLayout() {
+  group->alpha = 1 - gate->object().FindOrAdd<CanvasGroup>().alpha;
 }
 
 }  // namespace TesselUtils
