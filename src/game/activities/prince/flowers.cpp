@@ -12,7 +12,7 @@ LUMO_COMPONENT(PrinceGivingFlowers);
 
 namespace {
 
-void FadeInSparks(Image& image, Particles& sparks) {
+void VanishInSparks(Image& image, Particles& sparks) {
   TweenAlpha(image, 0, 0.1f);
   sparks.Play();
 }
@@ -41,7 +41,7 @@ void PrinceFlowerController::OnStart() {
 }
 
 Task<> PrinceFlowerController::Vanish() {
-  FadeInSparks(*image, *particleSystem);
+  VanishInSparks(*image, *particleSystem);
   co_return;
 }
 
@@ -53,7 +53,7 @@ void PrinceBouqetController::Describe(Fields& fields) {
 Task<> PrinceBouqetController::Vanish() {
   constexpr int kParts = 4;
   for (int i = 0; i < kParts; ++i) {
-    FadeInSparks(*images.at(i), *particleSystems.at(i));
+    VanishInSparks(*images.at(i), *particleSystems.at(i));
     co_await Milliseconds(100);
   }
 }
