@@ -1,6 +1,7 @@
 #include "game/core/scene_transition.h"
 
 #include "engine/ui/canvas.h"
+#include "game/core/tree_checks.h"
 
 namespace TesselUtils {
 
@@ -22,6 +23,7 @@ bool SceneTransition::IsChangingScene() {
 
 void SceneTransition::Describe(Fields& fields) {
   fields("originColor", originColor)("originColorToFade", originColorToFade);
+  fields.Check([this] { return CheckChild<Image>(object(), "Image", "the fade layer"); });
 }
 
 void SceneTransition::OnStart() {

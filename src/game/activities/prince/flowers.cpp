@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/game_utility.h"
+#include "game/core/tree_checks.h"
 
 LUMO_COMPONENT(PrinceTag);
 LUMO_COMPONENT(PrinceFlowerController);
@@ -34,6 +35,14 @@ bool PrincePickUp::PrinceIsNear() {
   return distance > x && distance > y;
 }
 
+void PrinceFlowerController::Describe(Fields& fields) {
+  PrincePickUp::Describe(fields);
+  fields.Check([this] {
+    const std::string wrong = CheckCarries<Image>(object(), "the flower");
+    return wrong.empty() ? CheckBelow<Particles>(object(), "its sparks") : wrong;
+  });
+}
+
 void PrinceFlowerController::OnStart() {
   image = object().Get<Image>();
   particleSystem = object().FindInChildren<Particles>();
@@ -48,11 +57,14 @@ Task<> PrinceFlowerController::Vanish() {
 void PrinceBouqetController::Describe(Fields& fields) {
   PrincePickUp::Describe(fields);
   fields("images", images)("particleSystems", particleSystems);
+  fields.Check([this]() -> std::string {
+    if (std::min(images.size(), particleSystems.size()) >= kParts) return {};
+    return object().Path() + " needs " + std::to_string(kParts) + " images and sparks";
+  });
 }
 
 Task<> PrinceBouqetController::Vanish() {
-  constexpr int kParts = 4;
-  for (int i = 0; i < kParts; ++i) {
+  for (std::size_t i = 0; i < kParts; ++i) {
     VanishInSparks(*images.at(i), *particleSystems.at(i));
     co_await Milliseconds(100);
   }
