@@ -36,6 +36,7 @@ class SceneTransition : public Component {
   void Describe(Fields& fields) override;
 
   Image& imageForTransition() const;
+
   // Each of these is refused while a scene is being left.
 
   /// At once, without a fade.

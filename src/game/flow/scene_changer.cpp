@@ -27,7 +27,7 @@ void SceneChanger::OnEnable() {
 }
 
 void SceneChanger::CallChangeSceneWithCurrentParameters() {
-  SceneTransition::_instance();
+  SceneTransition::_instance();  // Made from its resource, which carries the preloading one.
   (*SceneTransitionPuzzles::instance)
       ->LoadSceneWithTransition(GetSceneName(thisScene), static_cast<int>(thisScene), false,
                                 transitionDuration,
