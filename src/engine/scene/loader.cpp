@@ -145,8 +145,9 @@ class FieldReader final : public Fields {
   void Value(Color& value) override { value = Here().AsColor(); }
   void Value(std::string& value) override {
     value = Here().Text();
-    if (check_ && !value.empty())
+    if (check_ && !value.empty()) {
       checks_.push_back({&Here(), [check = check_, value] { return check(value); }});
+    }
   }
   void Choice(int& index, std::string_view names) override { index = Here().Choice(names); }
 

@@ -59,8 +59,8 @@ void ParentalGate::Describe(Fields& fields) {
   fields("lowerAgeBound", lowerAgeBound)("upperAgeBound", upperAgeBound);
   fields.Check([this]() -> std::string {
     for (const Ref<Object>& cell : listOfCells) {
-      if (std::string wrong = CheckChild<Image>(*cell, 0, "the digit"); !wrong.empty())
-        return wrong;
+      std::string wrong = CheckChild<Image>(*cell, 0, "the digit");
+      if (!wrong.empty()) return wrong;
     }
     return {};
   });

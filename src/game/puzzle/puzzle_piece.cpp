@@ -32,11 +32,12 @@ void PuzzlePosition::Describe(Fields& fields) {
   fields.Check([this]() -> std::string {
     for (const auto& [child, role] :
          {std::pair(0, "the shadow"), {useAdditional ? puzzleOrder : 1, "the piece in place"}}) {
-      if (std::string wrong = CheckChild<Image>(object(), child, role); !wrong.empty())
-        return wrong;
+      std::string wrong = CheckChild<Image>(object(), child, role);
+      if (!wrong.empty()) return wrong;
     }
-    if (useAdditional && !additional)
+    if (useAdditional && !additional) {
       return object().Path() + " uses an additional picture, and has none";
+    }
     return CheckChild(object(), "Puzzle", "where its piece is dropped");
   });
 }
