@@ -7,6 +7,7 @@
 #include "engine/services/files.h"
 #include "engine/skeleton/animator.h"
 #include "engine/ui/collider.h"
+#include "game/core/scene_transition.h"
 
 namespace TesselUtils {
 namespace {
@@ -163,6 +164,10 @@ std::optional<FileTexture> Actions::LoadPNG(const std::string& filePath) {
 
 float Actions::AnimationTime(const Animator& animator, const std::string& animationName) {
   return animator.ClipLength(animationName);
+}
+
+void Actions::LoadScene(const std::string& nameOfScene) {
+  TesselUtils::SceneTransition::_instance().LoadScene(nameOfScene);
 }
 
 Vec2 Actions::getScreenSizeInPoints(float percentage) {

@@ -50,7 +50,8 @@ class Actions {
   static float AnimationTime(const Animator& animator, const std::string& animationName);
   static std::vector<Object*> ChildrenOfObject(const Object& obj) { return obj.Children(); }
   static std::vector<Object*> GetChildrenOfObject(const Object& obj) { return obj.Children(); }
-  static void LoadScene(const std::string& nameOfScene) { RequestScene(nameOfScene); }
+  /// At once, unless a scene is being left.
+  static void LoadScene(const std::string& nameOfScene);
   /// The world point at that share (0 to 1) of the screen's width and height.
   static Vec2 getScreenSizeInPoints(float percentage);
   static Vec2 ConvertV3ToV2(Vec3 position) { return {position.x, position.y}; }

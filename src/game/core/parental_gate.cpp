@@ -5,6 +5,7 @@
 #include "engine/ui/pointer.h"
 #include "game/core/back_key.h"
 #include "game/core/layout_components.h"
+#include "game/core/tree_checks.h"
 
 namespace TesselUtils {
 
@@ -57,6 +58,13 @@ void ParentalGate::Describe(Fields& fields) {
   fields("clickSound", clickSound)("numberSound", numberSound);
   fields("parentalGateTitle", parentalGateTitle)("allNumbers_0_9", allNumbers_0_9);
   fields("lowerAgeBound", lowerAgeBound)("upperAgeBound", upperAgeBound);
+  fields.Check([this]() -> std::string {
+    for (const Ref<Object>& cell : listOfCells) {
+      std::string wrong = CheckChild<Image>(*cell, 0, "the digit");
+      if (!wrong.empty()) return wrong;
+    }
+    return {};
+  });
   fields.Operation("OnNumberPressed", this, &ParentalGate::OnNumberPressed);
   fields.Operation("OnClearButtonPressed", this, &ParentalGate::OnClearButtonPressed);
   fields.Operation("OnAllClearButtonPressed", this, &ParentalGate::OnAllClearButtonPressed);
