@@ -253,7 +253,7 @@ TEST_F(ShelfService, HostileNamesAreNeitherRequestedNorWritten) {
   EXPECT_EQ(TimesLogged(kFresh), 0);
 
   ASSERT_FALSE(ReplaceFile(PersistentDataFolder() + "/private.png", Picture("private")));
-  EXPECT_FALSE(ShelfCache::LoadSprite("../private.png"));
+  EXPECT_FALSE(ShelfCache::PathOf("../private.png"));
 }
 
 }  // namespace
