@@ -67,7 +67,11 @@ class Shrinker {
     for (int x = 0; x < from_.x; ++x, row += 4) {
       std::uint64_t* sum = &sums_[std::size_t{4} * columns_[x]];
       const unsigned alpha = row[3];
-      for (int i = 0; i < 3; ++i) sum[i] += (row[i] * alpha + 127) / 255;
+      if (alpha == 255) {
+        for (int i = 0; i < 3; ++i) sum[i] += row[i];
+      } else {
+        for (int i = 0; i < 3; ++i) sum[i] += (row[i] * alpha + 127) / 255;
+      }
       sum[3] += alpha;
       ++counts_[columns_[x]];
     }

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,8 @@ constexpr int kDefaultFrameRate = 60;
 constexpr int kMostBitmaps = 3;
 /// Pictures from outside are decoded by so many threads, which leave the others to the game.
 constexpr int kOutsideDecoders = 2;
+/// A nice value: the least that such a thread gets is a tenth of a core.
+constexpr int kLowPriority = 10;
 
 struct FreeSurface {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -156,6 +160,13 @@ class SdlScreen::Decoders {
     return bitmap;
   }
 
+  /// Until none is left to decode, but no longer than that.
+  template <class Time>
+  void WaitUntilIdle(Time limit) {
+    std::unique_lock lock(guard_);
+    changed_.wait_until(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
+  }
+
  private:
   struct Job {
     std::string file;
@@ -164,20 +175,28 @@ class SdlScreen::Decoders {
   };
 
   void Work() {
+    // Below the game's own threads, so that a large picture slows no frame.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowPriority);
     for (;;) {
       std::unique_lock lock(guard_);
       changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
       if (stopping_) return;
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
+      ++busy_;
       lock.unlock();
       job.bitmap.set_value(desktop::DecodeToFit(job.file, job.largest));
+      lock.lock();
+      --busy_;
+      lock.unlock();
+      changed_.notify_all();
     }
   }
 
   std::mutex guard_;
   std::condition_variable changed_;
   std::deque<Job> jobs_;
+  int busy_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
@@ -330,6 +349,7 @@ void SdlScreen::WaitForDecoding(double seconds) {
   for (const Arrival& each : arrivals_) {
     if (each.Started()) each.bitmap.wait_until(limit);
   }
+  if (decoders_) decoders_->WaitUntilIdle(limit);
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {

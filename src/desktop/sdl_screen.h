@@ -33,7 +33,7 @@ class SdlScreen : public engine::Screen {
 
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
-  /// Until all that was asked for ahead is decoded, but no longer than that.
+  /// Until all that was asked for ahead or to fit is decoded, but no longer than that.
   void WaitForDecoding(double seconds);
   /// From the bytes of an image file.
   void SetIcon(std::string_view file);
