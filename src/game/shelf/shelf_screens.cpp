@@ -37,22 +37,28 @@ Task<> Refetch(std::shared_ptr<ShelfData> service) {
 void ShelfList::LoadImageAndSetupWithTexture(const ShelfData::App& app, ItemType itemType) {
   ++counter;
   const bool asBanner = itemType == ItemType::BigBanner;
-  // The card takes its place in the list now, and is shown once its picture has been decoded.
+  const std::string& name = asBanner ? app->banner : app->icon;
+  if (!ShelfCache::Has(name)) return OnPictureRead(false);
+  // The card's words are set in this frame, as the screen opens behind its fade; its picture
+  // follows once decoded, and a card whose picture turns out damaged goes again.
   const Ref<Object> card = Place(asBanner);
-  StartRoutine(FillWhenDecoded(app, itemType, card));
+  if (card) {
+    ShelfItem& item = Show(*card, app, nullptr);
+    item.SetItemType(itemType);
+    item.icon->SetEnabled(false);
+  }
+  StartRoutine(FillWhenDecoded(name, asBanner, card));
 }
 
-Task<> ShelfList::FillWhenDecoded(ShelfData::App app, ItemType itemType, Ref<Object> card) {
-  const bool asBanner = itemType == ItemType::BigBanner;
-  const Asset<Sprite> picture = co_await ShelfCache::LoadSprite(
-      asBanner ? app->banner : app->icon, asBanner ? kBannerPixels : kIconPixels);
+Task<> ShelfList::FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card) {
+  const Asset<Sprite> picture =
+      co_await ShelfCache::LoadSprite(name, asBanner ? kBannerPixels : kIconPixels);
   OnPictureRead(picture != nullptr);
   if (!card) co_return;
-  if (!picture) {
-    if (!asBanner) Destroy(*card);
-    co_return;
-  }
-  Show(*card, app, picture).SetItemType(itemType);
+  if (!picture) co_return asBanner ? card->SetActive(false) : Destroy(*card);
+  const Ref<Image> icon = card->Get<ShelfItem>().icon;
+  icon->sprite = picture;
+  icon->SetEnabled(true);
 }
 
 Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
@@ -77,9 +83,7 @@ Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
 Ref<Object> ShelfList::Place(bool asBanner) {
   const Ref<Object> original = asBanner ? Banner() : CellTemplate();
   if (!original || asBanner) return original;
-  Object& cell = Instantiate(*original, &*allGames);
-  cell.SetActive(false);
-  return cell;
+  return Instantiate(*original, &*allGames);
 }
 
 ShelfItem& ShelfList::Show(Object& card, const ShelfData::App& app, Asset<Sprite> picture) {

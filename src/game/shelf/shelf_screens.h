@@ -30,9 +30,9 @@ class ShelfList : public Component {
   static constexpr Vec2 kBannerPixels = ShelfCache::kBannerPixels;
   static constexpr Vec2 kIconPixels = ShelfCache::kIconPixels;
 
-  Task<> FillWhenDecoded(ShelfData::App app, ShelfItem::ItemType itemType, Ref<Object> card);
-  /// The banner, or a new cell at the end of the list, hidden until it is filled. None when the
-  /// list has nothing to show it on.
+  Task<> FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card);
+  /// The banner, or a new cell at the end of the list. None when the list has nothing to show it
+  /// on.
   Ref<Object> Place(bool asBanner);
   ShelfItem& Show(Object& card, const ShelfData::App& app, Asset<Sprite> picture);
 };
