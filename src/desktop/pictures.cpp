@@ -17,9 +17,9 @@ namespace {
 
 using Byte = std::uint8_t;
 
-std::uint32_t Byte_(std::string_view file, std::size_t at) { return static_cast<Byte>(file[at]); }
+std::uint32_t ByteAt(std::string_view file, std::size_t at) { return static_cast<Byte>(file[at]); }
 std::uint32_t BigEndian16(std::string_view file, std::size_t at) {
-  return Byte_(file, at) << 8 | Byte_(file, at + 1);
+  return ByteAt(file, at) << 8 | ByteAt(file, at + 1);
 }
 std::uint32_t BigEndian32(std::string_view file, std::size_t at) {
   return BigEndian16(file, at) << 16 | BigEndian16(file, at + 2);
@@ -38,9 +38,9 @@ bool IsJpeg(std::string_view file) { return file.starts_with("\xFF\xD8"); }
 
 /// The size stands in the first segment that starts a frame.
 std::optional<glm::ivec2> SizeOfJpeg(std::string_view file) {
-  for (std::size_t at = 2; at + 9 <= file.size() && Byte_(file, at) == 0xFF;
+  for (std::size_t at = 2; at + 9 <= file.size() && ByteAt(file, at) == 0xFF;
        at += 2 + BigEndian16(file, at + 2)) {
-    const std::uint32_t marker = Byte_(file, at + 1);
+    const std::uint32_t marker = ByteAt(file, at + 1);
     const bool startsFrame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startsFrame) return glm::ivec2(BigEndian16(file, at + 7), BigEndian16(file, at + 5));
@@ -152,7 +152,7 @@ bool ReadPng(png_structp png, png_infop info, PngSource& source, glm::ivec2 size
 }
 
 engine::Bitmap DecodePng(std::string_view file, glm::ivec2 size, glm::ivec2 fitted) {
-  const bool interlaced = Byte_(file, kPngInterlaceAt) != 0;
+  const bool interlaced = ByteAt(file, kPngInterlaceAt) != 0;
   // Interlaced rows come in passes over the whole picture, so it cannot be taken row by row.
   if (interlaced && fitted != size) return {};
   png_structp png =
