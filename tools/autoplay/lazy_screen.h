@@ -22,7 +22,13 @@ class LazyScreen : public engine::Screen {
   explicit LazyScreen(desktop::SdlScreen& real) : real_(real) {}
 
   engine::Vec2 Size() const override { return real_.Size(); }
+  std::optional<engine::Vec2> SizeOfPicture(std::string_view file) const override {
+    return real_.SizeOfPicture(file);
+  }
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  std::future<engine::Bitmap> DecodeToFit(std::string file, engine::Vec2 largest) override {
+    return real_.DecodeToFit(std::move(file), largest);
+  }
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
