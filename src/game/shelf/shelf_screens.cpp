@@ -206,7 +206,7 @@ void ShelfForParents::OnPictureRead(bool found) {
 
 void ShelfForParents::OnCloseButtonPresses() {
   ReportClose();
-  RequestScene("MainMenu");
+  SceneTransition::_instance().LoadScene("MainMenu");
 }
 
 }  // namespace TesselUtils::Shelf
