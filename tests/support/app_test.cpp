@@ -91,7 +91,7 @@ AppTest::AppTest()
       ports_(std::make_unique<Ports>(clock)),
       device{screen, input, clock, ports_->typesetter, ports_->speaker, ports_->web, phone} {
   device.build = desktop::SettingsOfThisBuild();
-  device.shippedFolder = desktop::ShippedFolder();
+  device.shipped = std::make_shared<FolderSource>(desktop::ShippedFolder());
   std::string folder = testing::TempDir() + "lumo-pip-XXXXXX";
   device.dataFolder = mkdtemp(folder.data());
   Restart();
