@@ -232,14 +232,15 @@ TEST_F(ShelfService, ATricklingImageIsGivenUpWithinAMinuteAndTheChainGoesOn) {
   server.Serve("/img/a-wide.png",
                {.body = Picture("slow") + std::string(1000, '.'), .allowedBytes = 1});
   Start();
-  PlayUntil([&] { return Requests().size() >= 4; });
+  PlayUntil([&] { return server.Sent("/img/a-wide.png") >= 1; });
   const double began = clock.Seconds();
   for (std::size_t bytes = 2; TimesLogged("came too slowly") == 0; ++bytes) {
     ASSERT_LT(clock.Seconds() - began, 60);
     frameSeconds = 3;
     Frames();
     server.Allow("/img/a-wide.png", bytes);
-    PlayUntil([] { return true; });
+    // Each byte must reach the game before the clock moves on, or a busy machine makes a stall.
+    PlayUntil([&] { return server.Sent("/img/a-wide.png") >= bytes; });
   }
   PlayUntilLogged(kFresh);
   EXPECT_EQ(Requests(), everything);
