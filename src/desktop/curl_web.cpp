@@ -25,7 +25,7 @@ std::string EscapeBlanks(std::string url) {
 
 class CurlWeb::Transfer {
  public:
-  explicit Transfer(const CurlWeb& web) : web_(web) {}
+  Transfer(const CurlWeb& web, std::size_t largestBytes) : web_(web), largestBytes_(largestBytes) {}
   virtual ~Transfer() = default;
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -56,13 +56,15 @@ class CurlWeb::Transfer {
   }
 
   const CurlWeb& web_;
+  const std::size_t largestBytes_;
   std::string body_;
   std::size_t receivedBytes_ = 0;
 };
 
 class CurlWeb::FileTransfer : public Transfer {
  public:
-  FileTransfer(const CurlWeb& web, std::string path) : Transfer(web), path_(std::move(path)) {}
+  FileTransfer(const CurlWeb& web, std::size_t largestBytes, std::string path)
+      : Transfer(web, largestBytes), path_(std::move(path)) {}
 
   void Advance() override {
     if (!file_.is_open() && !Open()) return;
@@ -80,7 +82,7 @@ class CurlWeb::FileTransfer : public Transfer {
     if (missing) {
       Take("Not Found");
       Finish(404);
-    } else if (size_ > web_.maxBodyBytes) {
+    } else if (size_ > largestBytes_) {
       Fail(kTooLarge);
     } else {
       file_.open(path_, std::ios::binary);
@@ -123,8 +125,10 @@ class CurlWeb::Connections {
 
 class CurlWeb::HttpTransfer : public Transfer {
  public:
-  HttpTransfer(const CurlWeb& web, const std::string& url)
-      : Transfer(web), lastHeardSeconds_(web.clock_.Seconds()) {
+  HttpTransfer(const CurlWeb& web, std::size_t largestBytes, const std::string& url)
+      : Transfer(web, largestBytes),
+        lastHeardSeconds_(web.clock_.Seconds()),
+        windowSeconds_(lastHeardSeconds_) {
     curl_easy_setopt(easy_, CURLOPT_URL, EscapeBlanks(url).c_str());
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -135,7 +139,8 @@ class CurlWeb::HttpTransfer : public Transfer {
     curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     // One frame reads only a few buffers, so their size sets the top speed.
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L << 10);
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(web.maxBodyBytes));
+    // A told length above it fails the request before the body is read.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largestBytes));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_PRIVATE, &result_);
@@ -154,13 +159,19 @@ class CurlWeb::HttpTransfer : public Transfer {
     const std::size_t heard = Info<long>(CURLINFO_HEADER_SIZE) + receivedBytes_;
     if (std::exchange(heardBytes_, heard) != heard) lastHeardSeconds_ = now;
     if (now - lastHeardSeconds_ >= kStallSeconds) return Fail("The request made no progress");
+    // Each stretch of that length must bring its share, or the answer is a trickle.
+    if (heard - windowBytes_ >= kLeastBytesPerStall) {
+      windowBytes_ = heard;
+      windowSeconds_ = now;
+    }
+    if (now - windowSeconds_ >= kStallSeconds) return Fail("The answer came too slowly");
     if (const auto total = AnnouncedBytes(); total > 0) ReportProgress(total);
   }
 
  private:
   static std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* transfer) {
     auto& self = *static_cast<HttpTransfer*>(transfer);
-    if (self.receivedBytes_ + count > self.web_.maxBodyBytes) return CURL_WRITEFUNC_ERROR;
+    if (self.receivedBytes_ + count > self.largestBytes_) return CURL_WRITEFUNC_ERROR;
     self.Take({bytes, count});
     return count;
   }
@@ -175,7 +186,7 @@ class CurlWeb::HttpTransfer : public Transfer {
   /// 0 when the server has told no length.
   std::size_t AnnouncedBytes() const {
     return std::clamp<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0,
-                                  static_cast<curl_off_t>(web_.maxBodyBytes));
+                                  static_cast<curl_off_t>(largestBytes_));
   }
 
   void Conclude(CURLcode result) {
@@ -189,17 +200,21 @@ class CurlWeb::HttpTransfer : public Transfer {
   std::optional<CURLcode> result_;
   std::size_t heardBytes_ = 0;
   double lastHeardSeconds_;
+  std::size_t windowBytes_ = 0;  ///< Heard when the current stretch began.
+  double windowSeconds_;
 };
 
 CurlWeb::CurlWeb(const engine::Clock& clock) : clock_(clock) {}
 CurlWeb::~CurlWeb() = default;
 
-std::shared_ptr<const engine::WebAnswer> CurlWeb::Get(const std::string& url, Sink sink) {
+std::shared_ptr<const engine::WebAnswer> CurlWeb::Get(const std::string& url,
+                                                      std::size_t largestBytes, Sink sink) {
   if (url.starts_with(kFileScheme)) {
-    transfers_.push_back(std::make_unique<FileTransfer>(*this, url.substr(kFileScheme.size())));
+    transfers_.push_back(
+        std::make_unique<FileTransfer>(*this, largestBytes, url.substr(kFileScheme.size())));
   } else {
     if (!connections_) connections_ = std::make_unique<Connections>();
-    transfers_.push_back(std::make_unique<HttpTransfer>(*this, url));
+    transfers_.push_back(std::make_unique<HttpTransfer>(*this, largestBytes, url));
   }
   transfers_.back()->sink = std::move(sink);
   return transfers_.back()->answer;

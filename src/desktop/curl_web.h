@@ -12,12 +12,12 @@ class CurlWeb : public engine::Web {
   explicit CurlWeb(const engine::Clock& clock);
   ~CurlWeb() override;
 
-  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url, Sink sink = {}) override;
+  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url, std::size_t largestBytes,
+                                               Sink sink = {}) override;
   void Poll() override;
   engine::Reachability Reach() const override;
 
   bool offline = false;
-  std::size_t maxBodyBytes = kMaxBodyBytes;
 
  private:
   class Connections;

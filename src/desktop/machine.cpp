@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "desktop/build_settings.h"
+#include "engine/assets/file_source.h"
 
 namespace desktop {
 namespace {
@@ -31,7 +32,7 @@ Machine::Machine(Kind kind, const DeviceOptions& options, engine::Clock& clock,
       phone(clock),
       device{screen, input, clock, typesetter, speaker, web, phone} {
   device.build = SettingsWith(options);
-  device.shippedFolder = ShippedFolder();
+  device.shipped = std::make_shared<engine::FolderSource>(ShippedFolder());
   device.dataFolder = std::filesystem::absolute(options.dataFolder.empty() ? DefaultDataFolder()
                                                                            : options.dataFolder);
   web.offline = options.offline;

@@ -6,8 +6,8 @@
 #include "desktop/sdl_input.h"
 #include "desktop/system_clock.h"
 #include "engine/app.h"
+#include "engine/assets/file_source.h"
 #include "engine/base/log.h"
-#include "engine/services/files.h"
 
 namespace desktop {
 namespace {
@@ -16,7 +16,7 @@ int Play(const DeviceOptions& options) {
   SystemClock clock;
   SdlInput input;
   Machine machine(Machine::Kind::Attended, options, clock, input);
-  if (const auto icon = engine::ReadFile(machine.device.shippedFolder + "/intro/icon.0.0.webp")) {
+  if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
     machine.screen.SetIcon(*icon);
   }
 

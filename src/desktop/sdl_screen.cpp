@@ -4,14 +4,20 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <thread>
 
+#include "desktop/pictures.h"
 #include "desktop/webp.h"
 #include "engine/base/log.h"
 
@@ -22,10 +28,14 @@ using namespace std::chrono_literals;
 using Batch = engine::DrawList::Batch;
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
-constexpr Uint32 kLargestPictureSide = 8192;
+constexpr int kLargestPictureSide = engine::Screen::kLargestPictureSide;
 constexpr int kDefaultFrameRate = 60;
 /// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
 constexpr int kMostBitmaps = 3;
+/// Pictures from outside are decoded by so many threads, which leave the others to the game.
+constexpr int kOutsideDecoders = 2;
+/// A nice value: the least that such a thread gets is a tenth of a core.
+constexpr int kLowPriority = 10;
 
 struct FreeSurface {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -42,36 +52,16 @@ SDL_BlendMode PremultipliedBlend() {
                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-/// A small file can claim a huge picture, so the claim is read before any memory is spent on it.
-bool IsPngOfSaneSize(SDL_RWops* stream) {
-  constexpr int kWidthOffset = 16;
-  if (!IMG_isPNG(stream)) return false;
-  SDL_RWseek(stream, kWidthOffset, RW_SEEK_SET);
-  const Uint32 width = SDL_ReadBE32(stream);
-  const Uint32 height = SDL_ReadBE32(stream);
-  SDL_RWseek(stream, 0, RW_SEEK_SET);
-  return std::max(width, height) <= kLargestPictureSide;
-}
-
-/// The same for a JPEG, whose size stands in the first of its segments that starts a frame.
-bool IsJpegOfSaneSize(std::string_view file) {
-  const auto byte = [file](std::size_t at) -> Uint32 { return static_cast<Uint8>(file[at]); };
-  const auto word = [byte](std::size_t at) { return byte(at) << 8 | byte(at + 1); };
-  if (!file.starts_with("\xFF\xD8")) return false;
-  for (std::size_t at = 2; at + 9 <= file.size() && byte(at) == 0xFF; at += 2 + word(at + 2)) {
-    const bool startsFrame = byte(at + 1) >= 0xC0 && byte(at + 1) <= 0xC2;
-    if (startsFrame) return std::max(word(at + 5), word(at + 7)) <= kLargestPictureSide;
-  }
-  return false;
-}
-
-/// RGBA, not premultiplied.
+/// RGBA, not premultiplied. A small file can claim a huge picture, so the claim is read before
+/// any memory is spent on it.
 Surface Decode(std::string_view file) {
+  const auto size = SizeOfPicture(file);
+  if (!size || std::max(size->x, size->y) > engine::Screen::kLargestPictureSide) return nullptr;
   SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   if (!stream) return nullptr;
-  Surface surface(IsPngOfSaneSize(stream)  ? IMG_LoadPNG_RW(stream)
-                  : IsJpegOfSaneSize(file) ? IMG_LoadJPG_RW(stream)
-                                           : nullptr);
+  Surface surface(IMG_isPNG(stream)   ? IMG_LoadPNG_RW(stream)
+                  : IMG_isJPG(stream) ? IMG_LoadJPG_RW(stream)
+                                      : nullptr);
   SDL_RWclose(stream);
   if (surface && surface->format->format != kFormat) {
     surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFormat, 0));
@@ -141,6 +131,76 @@ class SdlScreen::SdlTexture : public engine::Texture {
   std::size_t& totalBytes_;
 };
 
+class SdlScreen::Decoders {
+ public:
+  Decoders() {
+    for (int i = 0; i < kOutsideDecoders; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  /// Waits for those being decoded, and drops those that wait.
+  ~Decoders() {
+    {
+      const std::lock_guard lock(guard_);
+      stopping_ = true;
+      jobs_.clear();
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Decoders(const Decoders&) = delete;
+  Decoders& operator=(const Decoders&) = delete;
+
+  std::future<engine::Bitmap> Add(std::string file, glm::ivec2 largest) {
+    std::promise<engine::Bitmap> promise;
+    std::future<engine::Bitmap> bitmap = promise.get_future();
+    {
+      const std::lock_guard lock(guard_);
+      jobs_.push_back({std::move(file), largest, std::move(promise)});
+    }
+    changed_.notify_one();
+    return bitmap;
+  }
+
+  /// Until none is left to decode, but no longer than that.
+  template <class Time>
+  void WaitUntilIdle(Time limit) {
+    std::unique_lock lock(guard_);
+    changed_.wait_until(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
+  }
+
+ private:
+  struct Job {
+    std::string file;
+    glm::ivec2 largest;
+    std::promise<engine::Bitmap> bitmap;
+  };
+
+  void Work() {
+    // Below the game's own threads, so that a large picture slows no frame.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowPriority);
+    for (;;) {
+      std::unique_lock lock(guard_);
+      changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      ++busy_;
+      lock.unlock();
+      job.bitmap.set_value(desktop::DecodeToFit(job.file, job.largest));
+      lock.lock();
+      --busy_;
+      lock.unlock();
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex guard_;
+  std::condition_variable changed_;
+  std::deque<Job> jobs_;
+  int busy_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
 SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
     : drawsEveryFrame(kind == Kind::Window) {
   try {
@@ -151,7 +211,10 @@ SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
   }
 }
 
-SdlScreen::~SdlScreen() { Close(); }
+SdlScreen::~SdlScreen() {
+  decoders_.reset();
+  Close();
+}
 
 void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -197,6 +260,16 @@ void SdlScreen::Close() {
   if (window_) SDL_DestroyWindow(window_);
   IMG_Quit();
   SDL_Quit();
+}
+
+std::optional<engine::Vec2> SdlScreen::SizeOfPicture(std::string_view file) const {
+  const auto size = desktop::SizeOfPicture(file);
+  return size ? std::optional<engine::Vec2>(*size) : std::nullopt;
+}
+
+std::future<engine::Bitmap> SdlScreen::DecodeToFit(std::string file, engine::Vec2 largest) {
+  if (!decoders_) decoders_ = std::make_unique<Decoders>();
+  return decoders_->Add(std::move(file), glm::ivec2(largest));
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
@@ -276,6 +349,7 @@ void SdlScreen::WaitForDecoding(double seconds) {
   for (const Arrival& each : arrivals_) {
     if (each.Started()) each.bitmap.wait_until(limit);
   }
+  if (decoders_) decoders_->WaitUntilIdle(limit);
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {

@@ -22,7 +22,10 @@ class SdlScreen : public engine::Screen {
 
   engine::Vec2 Size() const override { return size_; }
   /// Reads PNG, JPEG and WebP.
+  std::optional<engine::Vec2> SizeOfPicture(std::string_view file) const override;
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  /// On two threads of its own, one picture at a time on each.
+  std::future<engine::Bitmap> DecodeToFit(std::string file, engine::Vec2 largest) override;
   /// WebP files are decoded on other threads, a few at a time.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
@@ -30,7 +33,7 @@ class SdlScreen : public engine::Screen {
 
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
-  /// Until all that was asked for ahead is decoded, but no longer than that.
+  /// Until all that was asked for ahead or to fit is decoded, but no longer than that.
   void WaitForDecoding(double seconds);
   /// From the bytes of an image file.
   void SetIcon(std::string_view file);
@@ -49,6 +52,7 @@ class SdlScreen : public engine::Screen {
 
  private:
   class SdlTexture;
+  class Decoders;
 
   /// A texture that still lacks its pixels.
   struct Arrival {
@@ -78,6 +82,7 @@ class SdlScreen : public engine::Screen {
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
   std::vector<Arrival> arrivals_;
+  std::unique_ptr<Decoders> decoders_;  ///< Made for the first picture from outside.
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;

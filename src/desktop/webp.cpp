@@ -28,9 +28,19 @@ std::optional<engine::Vec2> SizeOfWebp(std::string_view file) {
 
 engine::Bitmap DecodeWebp(std::string_view file) {
   const auto size = SizeOfWebp(file);
+  return size ? DecodeWebp(file, glm::ivec2(*size)) : engine::Bitmap{};
+}
+
+engine::Bitmap DecodeWebp(std::string_view file, glm::ivec2 size) {
+  const auto own = SizeOfWebp(file);
   WebPDecoderConfig config;
-  if (!size || !WebPInitDecoderConfig(&config)) return {};
-  engine::Bitmap bitmap{static_cast<int>(size->x), static_cast<int>(size->y)};
+  if (!own || !WebPInitDecoderConfig(&config)) return {};
+  if (glm::ivec2(*own) != size) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = size.x;
+    config.options.scaled_height = size.y;
+  }
+  engine::Bitmap bitmap{size.x, size.y};
   bitmap.pixels.resize(std::size_t{4} * bitmap.width * bitmap.height);
   config.output.colorspace = MODE_rgbA;
   config.output.is_external_memory = true;

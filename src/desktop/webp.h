@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string_view>
 
@@ -12,5 +13,7 @@ std::optional<engine::Vec2> SizeOfWebp(std::string_view file);
 
 /// RGBA, premultiplied; no pixels when the file is damaged.
 engine::Bitmap DecodeWebp(std::string_view file);
+/// The same, scaled as it is decoded to `size`, which may be smaller than the picture's own.
+engine::Bitmap DecodeWebp(std::string_view file, glm::ivec2 size);
 
 }  // namespace desktop

@@ -57,6 +57,7 @@ App::Parts* current = nullptr;
 
 App::App(Device& device, std::uint32_t seed) {
   if (current) throw std::logic_error("an app is running already");
+  if (!device.shipped) throw std::invalid_argument("the device holds none of the app's resources");
   parts_ = std::make_unique<Parts>(device, std::mt19937(seed));
   current = parts_.get();
   Resettable::ResetAll();
@@ -64,7 +65,7 @@ App::App(Device& device, std::uint32_t seed) {
     Log("Cannot make " + PersistentDataFolder() + ": " + error.message());
   }
   device.speaker.SetSuspended(false);
-  parts_->resources.Mount(std::make_shared<FolderSource>(device.shippedFolder));
+  parts_->resources.Mount(device.shipped);
 }
 
 App::~App() {
@@ -148,7 +149,7 @@ Speaker& TheSpeaker() { return current->device.speaker; }
 Web& TheWeb() { return current->device.web; }
 const BuildSettings& TheBuildSettings() { return current->device.build; }
 std::string PersistentDataFolder() { return current->device.dataFolder + "/files"; }
-std::string ShippedFolder() { return current->device.shippedFolder; }
+const FileSource& ShippedContent() { return *current->device.shipped; }
 
 float FrameTime() { return current->frameTime; }
 double PlayTime() { return current->playTime; }

@@ -24,8 +24,8 @@ class CurlWebTest : public testing::Test {
     ASSERT_TRUE(reached());
   }
 
-  WebAnswer Fetch(const std::string& url) {
-    const auto answer = web.Get(url);
+  WebAnswer Fetch(const std::string& url, std::size_t largestBytes = 1 << 20) {
+    const auto answer = web.Get(url, largestBytes);
     PollUntil([&] { return answer->done; });
     return *answer;
   }
@@ -52,23 +52,43 @@ TEST_F(CurlWebTest, AServerAndAFolderAnswerAlike) {
   }
 }
 
-TEST_F(CurlWebTest, ASlowAnswerGoesOnAndFailsOnlyAfterThirtySecondsWithoutAByte) {
-  server.Serve("/slow", {.body = std::string(1000, 'x'), .allowedBytes = 250});
-  const auto answer = web.Get(server.Url("/slow"));
-  PollUntil([&] { return answer->progress == 0.25f; });
-  clock.Advance(29);
-  server.Allow("/slow", 500);
-  PollUntil([&] { return answer->progress == 0.5f; });
-  clock.Advance(29.5);
-  web.Poll();
-  EXPECT_FALSE(answer->done);
-  clock.Advance(0.5);
-  web.Poll();
-  EXPECT_TRUE(answer->NetworkError());
+TEST_F(CurlWebTest, ASlowAnswerGoesOnWhileEachHalfMinuteBringsItsShare) {
+  constexpr std::size_t kShare = engine::Web::kLeastBytesPerStall;
+  server.Serve("/slow", {.body = std::string(4 * kShare, 'x'), .allowedBytes = kShare});
+  const auto answer = web.Get(server.Url("/slow"), 1 << 20);
+  for (std::size_t allowed = kShare; allowed <= 4 * kShare; allowed += kShare) {
+    server.Allow("/slow", allowed);
+    PollUntil([&] { return answer->progress == allowed / (4.f * kShare) || answer->done; });
+    clock.Advance(29.5);
+  }
+  PollUntil([&] { return answer->done; });
+  EXPECT_EQ(answer->body.size(), 4 * kShare);
+}
+
+TEST_F(CurlWebTest, AStallOrATrickleIsGivenUpWithinHalfAMinute) {
+  const std::string body(1000, 'x');
+  server.Serve("/stall", {.body = body, .allowedBytes = 250});
+  const auto stalled = web.Get(server.Url("/stall"), 1 << 20);
+  PollUntil([&] { return stalled->progress == 0.25f; });
+
+  // A byte every three seconds would take most of an hour.
+  server.Serve("/trickle", {.body = body, .allowedBytes = 1});
+  const auto trickle = web.Get(server.Url("/trickle"), 1 << 20);
+  for (std::size_t bytes = 1; !trickle->done; ++bytes) {
+    PollUntil([&] { return trickle->progress >= bytes / 1000.f || trickle->done; });
+    ASSERT_LT(clock.Seconds(), 30);
+    EXPECT_FALSE(stalled->done);
+    clock.Advance(3);
+    server.Allow("/trickle", bytes + 1);
+    web.Poll();
+  }
+  EXPECT_EQ(clock.Seconds(), 30);
+  EXPECT_EQ(trickle->error, "The answer came too slowly");
+  EXPECT_EQ(stalled->error, "The request made no progress");
+  EXPECT_TRUE(trickle->NetworkError() && stalled->NetworkError());
 }
 
 TEST_F(CurlWebTest, WhatIsNotAWholeAndSafeAnswerIsANetworkErrorWithoutABody) {
-  web.maxBodyBytes = 100;
   const std::string large(101, 'x');
   server.Serve("/cut", {.body = "abcdef", .allowedBytes = 3, .dropsInsteadOfPausing = true});
   server.Serve(
@@ -82,11 +102,17 @@ TEST_F(CurlWebTest, WhatIsNotAWholeAndSafeAnswerIsANetworkErrorWithoutABody) {
        {server.Url("/cut"), server.Url("/cut-chunks"), server.Url("/large"), server.Url("/endless"),
         server.Url("/circle"), server.Url("/to-file"), "file://" + folder.Write("large", large),
         "FILE://" + folder / "secret", std::string("http://127.0.0.1:1/"), std::string()}) {
-    const WebAnswer answer = Fetch(url);
+    const WebAnswer answer = Fetch(url, 100);
     EXPECT_TRUE(answer.NetworkError()) << url;
     EXPECT_NE(answer.error, "") << url;
     EXPECT_EQ(answer.body, "") << url;
   }
+}
+
+TEST_F(CurlWebTest, AnAnswerThatIsToldToBeTooLargeIsRefusedBeforeItsBody) {
+  server.Serve("/large", {.body = std::string(101, 'x'), .allowedBytes = 0});
+  // The server holds the body back, so only the told length can have refused it.
+  EXPECT_EQ(Fetch(server.Url("/large"), 100).error, "The answer is too large");
 }
 
 TEST_F(CurlWebTest, ARedirectToAServerIsFollowed) {
@@ -101,7 +127,7 @@ TEST_F(CurlWebTest, OfflineNothingReachesAServerButFilesAreRead) {
   EXPECT_TRUE(Fetch(server.Url("/any")).NetworkError());
   EXPECT_THAT(server.Requests(), testing::IsEmpty());
   const std::string large(3 << 20, 'x');
-  EXPECT_TRUE(Fetch("file://" + folder.Write("large", large)).body == large);
+  EXPECT_TRUE(Fetch("file://" + folder.Write("large", large), large.size()).body == large);
 }
 
 }  // namespace

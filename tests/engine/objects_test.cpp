@@ -166,6 +166,8 @@ TEST_F(Objects, FaultyContentNamesItsFileAndLine) {
       {"components: {Prob: {}}", "no component Prob"},
       {"components: {Probe: {numbr: 1}}", "no field numbr"},
       {"components: {Probe: {number: many}}", "not a whole number"},
+      {"scale: 1e39", "1e39 is not a number"},
+      {"scale: [1, 1e-46]", "1e-46 is not a number"},
       {"components: {Probe: {other: Nobody}}", "no object Nobody"},
       {"components: {Probe: {onPing: [Sing]}}", "no operation Sing"},
       {"components: {Probe: {onPing: [Note]}}", "needs an argument"},

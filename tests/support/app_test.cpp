@@ -9,6 +9,7 @@
 #include "desktop/curl_web.h"
 #include "desktop/openal_speaker.h"
 #include "desktop/pango_typesetter.h"
+#include "desktop/pictures.h"
 #include "desktop/webp.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/camera.h"
@@ -37,13 +38,38 @@ struct MemorySource : FileSource {
 
 }  // namespace
 
-std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
-  if (const auto size = desktop::SizeOfWebp(file)) return std::make_shared<BlindTexture>(*size);
-  if (file.size() < 24 || !file.starts_with("\x89PNG")) return nullptr;
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string header("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (const std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(side >> shift);
+  }
+  return header + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+std::optional<Vec2> BlindScreen::SizeOfPicture(std::string_view file) const {
+  if (const auto size = desktop::SizeOfPicture(file)) return Vec2(*size);
+  if (file.size() < 24 || !file.starts_with("\x89PNG")) return std::nullopt;
   const auto number = [&](int at) {
     return std::uint8_t(file[at]) * 256 + std::uint8_t(file[at + 1]);
   };
-  return std::make_shared<BlindTexture>(Vec2(number(18), number(22)));
+  return Vec2(number(18), number(22));
+}
+
+std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
+  const auto size = SizeOfPicture(file);
+  return size ? std::make_shared<BlindTexture>(*size) : nullptr;
+}
+
+std::future<Bitmap> BlindScreen::DecodeToFit(std::string file, Vec2 largest) {
+  std::promise<Bitmap> decoded;
+  const auto size = SizeOfPicture(file);
+  if (size && std::max(size->x, size->y) <= kLargestPictureSide) {
+    const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
+    decoded.set_value({fitted.x, fitted.y, std::vector<std::uint8_t>(4 * fitted.x * fitted.y)});
+  } else {
+    decoded.set_value({});
+  }
+  return decoded.get_future();
 }
 
 std::shared_ptr<Texture> BlindScreen::MakeTexture(const Bitmap& bitmap) {
@@ -65,7 +91,7 @@ AppTest::AppTest()
       ports_(std::make_unique<Ports>(clock)),
       device{screen, input, clock, ports_->typesetter, ports_->speaker, ports_->web, phone} {
   device.build = desktop::SettingsOfThisBuild();
-  device.shippedFolder = desktop::ShippedFolder();
+  device.shipped = std::make_shared<FolderSource>(desktop::ShippedFolder());
   std::string folder = testing::TempDir() + "lumo-pip-XXXXXX";
   device.dataFolder = mkdtemp(folder.data());
   Restart();

@@ -23,12 +23,18 @@ namespace support {
 /// The build folder that holds share/, baked/ and site/.
 const char* BakedFolder();
 
+/// No more of a PNG file than its header, which claims that size. It is enough for a screen to
+/// judge the file by, and to see that it is damaged once it decodes it.
+std::string PngHeader(std::uint32_t width, std::uint32_t height);
+
 /// Keeps the last frame and draws nothing. Whatever begins like a PNG or WebP file is a picture to
-/// it.
+/// it, and one from outside is decoded at once, to the size that a real screen would give it.
 class BlindScreen : public engine::Screen {
  public:
   engine::Vec2 Size() const override { return size; }
+  std::optional<engine::Vec2> SizeOfPicture(std::string_view file) const override;
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  std::future<engine::Bitmap> DecodeToFit(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override { lastFrame = frame; }
 

@@ -23,7 +23,7 @@ struct LoopbackServer::State {
     if (!reply->redirectTo.empty()) return response.set_redirect(reply->redirectTo);
     response.status = reply->status;
     const auto send = [this, reply](std::size_t offset, httplib::DataSink& sink) {
-      return Send(*reply, offset, sink);
+      return Send(reply, offset, sink);
     };
     if (!reply->tellsLength) return response.set_chunked_content_provider("text/plain", send);
     response.set_content_provider(
@@ -31,7 +31,8 @@ struct LoopbackServer::State {
         [send](auto offset, auto, auto& sink) { return send(offset, sink); });
   }
 
-  bool Send(const Reply& reply, std::size_t offset, httplib::DataSink& sink) {
+  bool Send(const std::shared_ptr<Reply>& replying, std::size_t offset, httplib::DataSink& sink) {
+    const Reply& reply = *replying;
     std::unique_lock lock(guard);
     changed.wait(lock, [&] {
       return stopping || reply.dropsInsteadOfPausing || offset < reply.allowedBytes;
@@ -40,6 +41,9 @@ struct LoopbackServer::State {
     const std::string piece = reply.body.substr(offset, reply.allowedBytes - offset);
     lock.unlock();
     sink.write(piece.data(), piece.size());
+    lock.lock();
+    sent[replying] = offset + piece.size();
+    lock.unlock();
     if (!reply.tellsLength && offset + piece.size() == reply.body.size()) sink.done();
     return true;
   }
@@ -50,6 +54,7 @@ struct LoopbackServer::State {
   std::mutex guard;
   std::condition_variable changed;
   std::map<std::string, std::shared_ptr<Reply>> replies;
+  std::map<std::shared_ptr<Reply>, std::size_t> sent;
   std::vector<std::string> requests;
   bool stopping = false;
 };
@@ -88,6 +93,14 @@ void LoopbackServer::Allow(const std::string& path, std::size_t bytes) {
   const std::lock_guard lock(state_->guard);
   state_->replies.at(path)->allowedBytes = bytes;
   state_->changed.notify_all();
+}
+
+std::size_t LoopbackServer::Sent(const std::string& path) const {
+  const std::lock_guard lock(state_->guard);
+  const auto reply = state_->replies.find(path);
+  if (reply == state_->replies.end()) return 0;
+  const auto sent = state_->sent.find(reply->second);
+  return sent == state_->sent.end() ? 0 : sent->second;
 }
 
 std::vector<std::string> LoopbackServer::Requests() const {

@@ -26,6 +26,8 @@ class LoopbackServer {
   std::string Url(const std::string& path) const;
   void Serve(const std::string& path, Reply reply);
   void Allow(const std::string& path, std::size_t bytes);
+  /// How much of the body of that path has been written to a connection so far.
+  std::size_t Sent(const std::string& path) const;
   /// The paths asked for so far.
   std::vector<std::string> Requests() const;
 

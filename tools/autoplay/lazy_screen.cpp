@@ -65,6 +65,12 @@ std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
   return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
 }
 
+std::future<engine::Bitmap> LazyScreen::DecodeToFit(std::string file, engine::Vec2 largest) {
+  std::future<engine::Bitmap> bitmap = real_.DecodeToFit(std::move(file), largest);
+  if (!eager) bitmap.wait();
+  return bitmap;
+}
+
 std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {
   if (!eager) return DecodeTexture(file);
   const Stopwatch stopwatch(decodingSeconds);

@@ -7,8 +7,9 @@
 
 namespace autoplay {
 
-std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url, Sink sink) {
-  auto answer = real_.Get(url, std::move(sink));
+std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url,
+                                                         std::size_t largestBytes, Sink sink) {
+  auto answer = real_.Get(url, largestBytes, std::move(sink));
   if (!url.starts_with("file:")) open_.push_back(answer);
   return answer;
 }

@@ -13,7 +13,8 @@ class PatientWeb : public engine::Web {
  public:
   PatientWeb(engine::Web& real, double frameSeconds) : real_(real), frameSeconds_(frameSeconds) {}
 
-  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url, Sink sink = {}) override;
+  std::shared_ptr<const engine::WebAnswer> Get(const std::string& url, std::size_t largestBytes,
+                                               Sink sink = {}) override;
   void Poll() override;
   engine::Reachability Reach() const override { return real_.Reach(); }
 

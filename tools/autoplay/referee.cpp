@@ -47,8 +47,9 @@ void Referee::CheckWayInto(const Visit& visit) const {
 
 void Referee::OnLeave(const Visit& visit) {
   last_ = visit;
-  std::printf("%-22s %6.1f s  %3zu moves  %2d mistakes", visit.Title().c_str(),
-              tablet_.Now() - visit.began, visit.moves.size(), visit.mistakes);
+  std::printf("%-22s %6.1f s  %3zu moves  %2d deliberate mistake%s", visit.Title().c_str(),
+              tablet_.Now() - visit.began, visit.moves.size(), visit.mistakes,
+              visit.mistakes == 1 ? " " : "s");
   if (visit.monkeySeconds > 0) std::printf("  %5.1f s of monkey", visit.monkeySeconds);
   std::puts("");
   std::fflush(stdout);

@@ -25,7 +25,7 @@ Tablet::Tablet(const Settings& settings)
               web_,
               machine.phone,
               machine.device.build,
-              machine.device.shippedFolder,
+              machine.device.shipped,
               machine.device.dataFolder},
       nextSeed_(settings.seed) {}
 

@@ -1,16 +1,35 @@
 #include "engine/assets/data.h"
 
+#include <fast_float/fast_float.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <concepts>
 
 namespace engine {
 namespace {
 
-template <class T, class... Base>
-bool Parse(std::string_view text, T& number, Base... base) {
+template <class... Base>
+bool Parse(std::string_view text, std::integral auto& number, Base... base) {
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), number, base...);
   return error == std::errc() && end == text.data() + text.size();
+}
+
+/// As `std::from_chars` reads a float, which not every standard library can. A numeral beyond the
+/// float's range is refused, where fast_float alone would give an infinity or a zero.
+bool Parse(std::string_view text, float& number) {
+  float value = 0;
+  const auto [end, error] = fast_float::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  const std::string_view numeral = text.substr(text.starts_with('-') ? 1 : 0);
+  const bool spelled = numeral.find_first_not_of("0123456789.eE+-") != numeral.npos;
+  const std::string_view digits = numeral.substr(0, numeral.find_first_of("eE"));
+  const bool nonzero = digits.find_first_of("123456789") != digits.npos;
+  if (!spelled && (std::isinf(value) || (value == 0 && nonzero))) return false;
+  number = value;
+  return true;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/base/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

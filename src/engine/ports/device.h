@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class Clock;
+class FileSource;
 class Input;
 class Phone;
 class Screen;
@@ -36,8 +38,9 @@ struct Device {
   Phone& phone;
 
   BuildSettings build;
-  std::string shippedFolder;  ///< The resources that came with the app.
-  std::string dataFolder;     ///< Holds preferences.json and files/.
+  /// The resources that came with the app: a folder on the desktop, the package's own on a phone.
+  std::shared_ptr<FileSource> shipped;
+  std::string dataFolder;  ///< Holds preferences.json and files/.
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,12 +64,23 @@ struct DisplayWishes {
 
 class Screen {
  public:
+  /// No picture with a longer side is decoded at all.
+  static constexpr int kLargestPictureSide = 8192;
+
   virtual ~Screen() = default;
 
   /// In pixels.
   virtual Vec2 Size() const = 0;
+  /// The size that the header of an image file claims, read without decoding: a small file can
+  /// claim a huge picture. None when the bytes do not begin like an image that the screen reads.
+  virtual std::optional<Vec2> SizeOfPicture(std::string_view file) const = 0;
   /// From the bytes of an image file; none when they are no image.
   virtual std::shared_ptr<Texture> DecodeTexture(std::string_view file) = 0;
+  /// Decodes a picture from outside on another thread, to fit within `largest` pixels: a larger
+  /// one is scaled down, keeping its shape, as it is decoded, so memory never holds it whole. No
+  /// pixels for what is no picture, is damaged, or has a side longer than `kLargestPictureSide`.
+  /// Abandoning the future leaves the decoding to end on its own.
+  virtual std::future<Bitmap> DecodeToFit(std::string file, Vec2 largest) = 0;
   /// The same for a file that is known to be sound. The screen may decode it while the game goes
   /// on, and waits for it only in a frame that draws it.
   virtual std::shared_ptr<Texture> DecodeAhead(std::string file) { return DecodeTexture(file); }

@@ -13,6 +13,9 @@ class Data;
 
 /// Says what is wrong with a name, or nothing. Asked once all fields of a file are set.
 using NameCheck = std::function<std::string(const std::string& name)>;
+/// Says what is wrong with the tree that a component stands in, or nothing. Asked, like a
+/// `NameCheck`, once the whole file is read.
+using TreeCheck = std::function<std::string()>;
 
 /// What a component describes itself to: for loading, for copying, or to find an operation.
 ///
@@ -50,6 +53,13 @@ class Fields {
     ParsedValue(erased, [&](const Data& data) { return std::make_shared<T>(parse(data)); });
     value = std::static_pointer_cast<const T>(erased);
     Leave();
+    return *this;
+  }
+
+  /// For a rule about the component's tree that its scene must keep, such as which child carries
+  /// what. Where a scene or template is read, breaking it fails there, with file and line.
+  Fields& Check(TreeCheck check) {
+    Rule(std::move(check));
     return *this;
   }
 
@@ -136,6 +146,7 @@ class Fields {
   virtual void Resource(Asset<void>&, Loader) {}
   virtual void ParsedValue(Asset<void>&, const Parser&) {}
   virtual void Calls(std::vector<SceneCall>&) {}
+  virtual void Rule(TreeCheck) {}
 
   NameCheck check_;
 

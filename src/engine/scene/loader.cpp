@@ -92,13 +92,13 @@ SceneCall ReadCall(Object& from, const Data& data) {
 }
 
 struct PendingCheck {
-  const Data* name;
-  NameCheck check;
+  const Data* where;
+  TreeCheck check;
 };
 
 void RunChecks(const std::vector<PendingCheck>& checks) {
-  for (const auto& [name, check] : checks) {
-    if (const std::string wrong = check(name->Text()); !wrong.empty()) name->Fail(wrong);
+  for (const auto& [where, check] : checks) {
+    if (const std::string wrong = check(); !wrong.empty()) where->Fail(wrong);
   }
 }
 
@@ -145,7 +145,9 @@ class FieldReader final : public Fields {
   void Value(Color& value) override { value = Here().AsColor(); }
   void Value(std::string& value) override {
     value = Here().Text();
-    if (check_ && !value.empty()) checks_.push_back({&Here(), check_});
+    if (check_ && !value.empty()) {
+      checks_.push_back({&Here(), [check = check_, value] { return check(value); }});
+    }
   }
   void Choice(int& index, std::string_view names) override { index = Here().Choice(names); }
 
@@ -167,6 +169,7 @@ class FieldReader final : public Fields {
   void Calls(std::vector<SceneCall>& calls) override {
     for (const Data& call : Here().Items()) calls.push_back(ReadCall(object_, call));
   }
+  void Rule(TreeCheck check) override { checks_.push_back({&Here(), std::move(check)}); }
 
   Object& object_;
   std::vector<PendingCheck>& checks_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "engine/base/log.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr zip_int64_t kMaxEntries = 50'000;
 constexpr std::size_t kMaxEntryBytes = 64 << 20;
-constexpr std::size_t kMaxUnpackedBytes = 512 << 20;
 constexpr char kCacheExtension[] = ".bundle";
 /// No checksum covers a file's name, so damage to one shows only against its second copy.
 constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
@@ -70,7 +69,7 @@ std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, z
 std::string ContentBundle::Examine() {
   if (!archive_) return "it is no sound zip file";
   const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
-  if (count > kMaxEntries) return "it holds too many files";
+  if (std::cmp_greater(count, kMaxEntries)) return "it holds too many files";
 
   std::size_t unpackedBytes = 0;
   for (zip_int64_t index = 0; index < count; ++index) {

@@ -18,6 +18,12 @@ namespace engine {
 /// A zip of scenes and assets. It is never unpacked: files are read straight out of it.
 class ContentBundle : public FileSource {
  public:
+  static constexpr std::size_t kMaxEntries = 50'000;
+  static constexpr std::size_t kMaxUnpackedBytes = std::size_t{512} << 20;
+  /// The largest zip that can be a sound bundle: all it may hold, stored as it is, with room for
+  /// the headers of every file. A download stops there.
+  static constexpr std::size_t kMaxFileBytes = kMaxUnpackedBytes + kMaxEntries * 1024;
+
   /// Both give none, and a line in the log, unless the zip is a sound bundle: at least one scene,
   /// no path that leads outside, sizes within bounds and every file true to its checksum.
   static std::shared_ptr<ContentBundle> FromBytes(const std::string& name,

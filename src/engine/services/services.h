@@ -7,6 +7,7 @@
 namespace engine {
 
 class BundleCache;
+class FileSource;
 class Localisation;
 class Preferences;
 
@@ -23,7 +24,7 @@ const BuildSettings& TheBuildSettings();
 
 /// The app's own files, which outlast the run. Without a slash at the end.
 std::string PersistentDataFolder();
-/// The resources that came with the app. Without a slash at the end.
-std::string ShippedFolder();
+/// The resources that came with the app, which `TheResources` asks first.
+const FileSource& ShippedContent();
 
 }  // namespace engine

@@ -7,20 +7,44 @@
 #include "engine/services/services.h"
 
 namespace engine {
+namespace {
 
-WebRequest::WebRequest(std::string url) : url_(std::move(url)), answer_(TheWeb().Get(url_)) {}
+constexpr char kNoPicture[] = "The answer is no picture";
 
-Task<WebRequest> WebRequest::Get(std::string url) {
-  const WebRequest request(std::move(url));
+}  // namespace
+
+WebRequest::WebRequest(std::string url, std::size_t largestBytes)
+    : url_(std::move(url)), answer_(TheWeb().Get(url_, largestBytes)) {}
+
+Task<WebRequest> WebRequest::Get(std::string url, std::size_t largestBytes) {
+  const WebRequest request(std::move(url), largestBytes);
   while (!request.answer_->done) co_await NextFrame();
   co_return request;
 }
 
-Task<WebRequest> WebRequest::GetIntoTexture(std::string url) {
-  WebRequest request = co_await Get(url);
+Task<WebRequest> WebRequest::GetPicture(std::string url) {
+  WebRequest request = co_await Get(std::move(url), kLargestPictureBytes);
   if (!request.Error().empty()) co_return request;
-  request.texture_ = TheDevice().screen.DecodeTexture(request.Text());
-  if (!request.texture_) request.localError_ = "The answer is no picture";
+  const auto size = TheDevice().screen.SizeOfPicture(request.Text());
+  if (!size) {
+    request.localError_ = kNoPicture;
+  } else if (std::max(size->x, size->y) > Screen::kLargestPictureSide) {
+    request.localError_ = "The picture is too large: " + std::to_string(static_cast<int>(size->x)) +
+                          " by " + std::to_string(static_cast<int>(size->y));
+  }
+  co_return request;
+}
+
+Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels) {
+  WebRequest request = co_await GetPicture(std::move(url));
+  if (!request.Error().empty()) co_return request;
+  Screen& screen = TheDevice().screen;
+  std::future<Bitmap> decoding = screen.DecodeToFit(request.Text(), largestPixels);
+  while (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    co_await NextFrame();
+  }
+  request.texture_ = screen.MakeTexture(decoding.get());
+  if (!request.texture_) request.localError_ = "The picture is damaged";
   co_return request;
 }
 
@@ -28,7 +52,8 @@ BundleRequest::BundleRequest(const std::string& url, std::string name, const Bun
     : name_(std::move(name)), cached_(TheBundleCache().Open(key, name_)) {
   if (cached_) return;
   incoming_.emplace(TheBundleCache(), key, name_);
-  answer_ = TheWeb().Get(url, [this](std::string_view bytes) { incoming_->Append(bytes); });
+  answer_ = TheWeb().Get(url, ContentBundle::kMaxFileBytes,
+                         [this](std::string_view bytes) { incoming_->Append(bytes); });
 }
 
 std::shared_ptr<ContentBundle> BundleRequest::Finish() {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/async/task.h"
+#include "engine/base/math.h"
 #include "engine/ports/web.h"
 #include "engine/services/content_bundle.h"
 
@@ -12,12 +14,21 @@ namespace engine {
 class Texture;
 
 /// A finished GET, of a server or of a "file://" address:
-/// `const WebRequest request = co_await WebRequest::Get(url);`
+/// `const WebRequest request = co_await WebRequest::Get(url, largestBytes);`
 /// A routine that is stopped meanwhile abandons its request.
 class WebRequest {
  public:
-  static Task<WebRequest> Get(std::string url);
-  static Task<WebRequest> GetIntoTexture(std::string url);
+  /// Far more than any picture that a screen shows needs, even one of photographs.
+  static constexpr std::size_t kLargestPictureBytes = 8 << 20;
+
+  /// An answer larger than `largestBytes` is a network error.
+  static Task<WebRequest> Get(std::string url, std::size_t largestBytes);
+  /// A picture, judged by its header alone: what is none, or is larger than a screen can decode,
+  /// is a network error. No pixel is decoded.
+  static Task<WebRequest> GetPicture(std::string url);
+  /// A picture, decoded on another thread to fit within `largestPixels`: a larger one is scaled
+  /// down as it is decoded. No frame waits for it.
+  static Task<WebRequest> GetIntoTexture(std::string url, Vec2 largestPixels);
 
   const std::string& Url() const { return url_; }
   /// No whole answer came, or it could not be written or decoded.
@@ -31,7 +42,7 @@ class WebRequest {
   const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
 
  private:
-  explicit WebRequest(std::string url);
+  WebRequest(std::string url, std::size_t largestBytes);
 
   std::string url_;
   std::shared_ptr<const WebAnswer> answer_;

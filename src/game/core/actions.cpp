@@ -5,8 +5,10 @@
 #include "engine/app.h"
 #include "engine/scene/camera.h"
 #include "engine/services/files.h"
+#include "engine/services/web_request.h"
 #include "engine/skeleton/animator.h"
 #include "engine/ui/collider.h"
+#include "game/core/scene_transition.h"
 
 namespace TesselUtils {
 namespace {
@@ -147,22 +149,26 @@ Task<> Actions::ActionWrong(Ref<Component> host, Ref<Object> obj) {
   }
 }
 
-std::optional<FileTexture> Actions::LoadPNG(const std::string& filePath) {
-  const auto bytes = ReadFile(filePath);
-  if (!bytes) return std::nullopt;
+Task<std::optional<FileTexture>> Actions::LoadPNG(std::string filePath, Vec2 largestPixels) {
+  const WebRequest request =
+      co_await WebRequest::GetIntoTexture("file://" + filePath, largestPixels);
+  if (request.HttpError()) co_return std::nullopt;
 
   const std::string fileName = filePath.substr(filePath.rfind('/') + 1);
-  Screen& screen = TheDevice().screen;
-  FileTexture loaded{fileName.substr(0, fileName.find('.')), screen.DecodeTexture(*bytes)};
+  FileTexture loaded{fileName.substr(0, fileName.find('.')), request.GetTexture()};
   loaded.decoded = loaded.texture != nullptr;
   if (!loaded.decoded) {
-    loaded.texture = screen.MakeTexture({2, 2, std::vector<std::uint8_t>(2 * 2 * 4)});
+    loaded.texture = TheDevice().screen.MakeTexture({2, 2, std::vector<std::uint8_t>(2 * 2 * 4)});
   }
-  return loaded;
+  co_return loaded;
 }
 
 float Actions::AnimationTime(const Animator& animator, const std::string& animationName) {
   return animator.ClipLength(animationName);
+}
+
+void Actions::LoadScene(const std::string& nameOfScene) {
+  TesselUtils::SceneTransition::_instance().LoadScene(nameOfScene);
 }
 
 Vec2 Actions::getScreenSizeInPoints(float percentage) {

@@ -17,7 +17,9 @@ namespace TesselUtils {
 struct FileTexture {
   std::string name;
   std::shared_ptr<Texture> texture;
-  bool decoded = false;  ///< When false the file was no image, and the texture is a blank 2 by 2.
+  /// When false the file was no image, or one too large for the screen, and the texture is a blank
+  /// 2 by 2.
+  bool decoded = false;
 };
 
 /// Small animations that step one property evenly, frame by frame, and end exactly on the target.
@@ -44,13 +46,15 @@ class Actions {
   /// The wobble of a wrong answer, 0.6 s long. Its turns run on `host`.
   static Task<> ActionWrong(Ref<Component> host, Ref<Object> obj);
 
-  /// None when there is no such file.
-  static std::optional<FileTexture> LoadPNG(const std::string& filePath);
+  /// None when there is no such file. The file may come from outside: it is judged by its header,
+  /// and decoded on another thread to fit within `largestPixels`, so no frame waits for it.
+  static Task<std::optional<FileTexture>> LoadPNG(std::string filePath, Vec2 largestPixels);
   /// In seconds; 0 when the animator has no such clip.
   static float AnimationTime(const Animator& animator, const std::string& animationName);
   static std::vector<Object*> ChildrenOfObject(const Object& obj) { return obj.Children(); }
   static std::vector<Object*> GetChildrenOfObject(const Object& obj) { return obj.Children(); }
-  static void LoadScene(const std::string& nameOfScene) { RequestScene(nameOfScene); }
+  /// At once, unless a scene is being left.
+  static void LoadScene(const std::string& nameOfScene);
   /// The world point at that share (0 to 1) of the screen's width and height.
   static Vec2 getScreenSizeInPoints(float percentage);
   static Vec2 ConvertV3ToV2(Vec3 position) { return {position.x, position.y}; }

@@ -5,7 +5,8 @@
 namespace Velmora::tessel_utils::BackButton {
 
 /// The one reader of the device's back key. It lives for the whole run, and passes a press on
-/// unless the last was too recent, the scene takes no input, or the scene is being left.
+/// unless the last was too recent, the scene takes no input, or the scene is being left (see
+/// `SceneTransition::IsChangingScene`).
 class EscapeButtonClickHandler : public Component {
  public:
   /// Both take `{this, &Class::Method}`.

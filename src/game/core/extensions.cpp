@@ -24,7 +24,7 @@ void Tint(const Object& obj, Color color, bool recursively) {
 }
 
 template <class Kind>
-void Fade(const Object& obj, float opacity, bool recursively) {
+void SetAlpha(const Object& obj, float opacity, bool recursively) {
   for (Kind* graphic : Reached<Kind>(obj, recursively)) graphic->color.a = opacity;
 }
 
@@ -49,19 +49,19 @@ void SceneObjectExtension::SetColor(Object& obj, Color color, bool recursively) 
 }
 
 void SceneObjectExtension::SetImageOpacity(Object& obj, float opacity, bool recursively) {
-  Fade<Image>(obj, opacity, recursively);
+  SetAlpha<Image>(obj, opacity, recursively);
 }
 
 void SceneObjectExtension::SetSpriteOpacity(Object& obj, float opacity, bool recursively) {
-  Fade<SpriteView>(obj, opacity, recursively);
+  SetAlpha<SpriteView>(obj, opacity, recursively);
 }
 
 void SceneObjectExtension::SetUiSkeletonOpacity(Object& obj, float opacity, bool recursively) {
-  Fade<UiSkeleton>(obj, opacity, recursively);
+  SetAlpha<UiSkeleton>(obj, opacity, recursively);
 }
 
 void SceneObjectExtension::SetSkeletonOpacity(Object& obj, float opacity, bool recursively) {
-  Fade<SkeletonView>(obj, opacity, recursively);
+  SetAlpha<SkeletonView>(obj, opacity, recursively);
 }
 
 void SceneObjectExtension::SetOpacity(Object& obj, float opacity, bool recursively) {

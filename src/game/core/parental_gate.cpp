@@ -5,12 +5,14 @@
 #include "engine/ui/pointer.h"
 #include "game/core/back_key.h"
 #include "game/core/layout_components.h"
+#include "game/core/tree_checks.h"
 
 namespace TesselUtils {
 
 using Velmora::tessel_utils::BackButton::EscapeButtonClickHandler;
 
 LUMO_COMPONENT(ParentalGate);
+LUMO_COMPONENT(HiddenByParentalGate);
 
 namespace {
 
@@ -56,6 +58,13 @@ void ParentalGate::Describe(Fields& fields) {
   fields("clickSound", clickSound)("numberSound", numberSound);
   fields("parentalGateTitle", parentalGateTitle)("allNumbers_0_9", allNumbers_0_9);
   fields("lowerAgeBound", lowerAgeBound)("upperAgeBound", upperAgeBound);
+  fields.Check([this]() -> std::string {
+    for (const Ref<Object>& cell : listOfCells) {
+      std::string wrong = CheckChild<Image>(*cell, 0, "the digit");
+      if (!wrong.empty()) return wrong;
+    }
+    return {};
+  });
   fields.Operation("OnNumberPressed", this, &ParentalGate::OnNumberPressed);
   fields.Operation("OnClearButtonPressed", this, &ParentalGate::OnClearButtonPressed);
   fields.Operation("OnAllClearButtonPressed", this, &ParentalGate::OnAllClearButtonPressed);
@@ -211,6 +220,12 @@ Task<> ParentalGate::Refuse() {
   co_await Seconds(1);
   isfailedParentalGate = true;
   HideParentalGate();
+}
+
+void HiddenByParentalGate::OnCreate() { group = object().FindOrAdd<CanvasGroup>(); }
+
+void HiddenByParentalGate::OnLayout() {
+  group->alpha = 1 - gate->object().FindOrAdd<CanvasGroup>().alpha;
 }
 
 }  // namespace TesselUtils

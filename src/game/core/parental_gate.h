@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/audio/audio_source.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/core/engine.h"
 
@@ -86,6 +87,23 @@ class ParentalGate : public Component {
   bool isPopupShown = false;
   _CalbackOnSuccess _onSuccessCallback;
   _CalbackOnFailure _onFailureCallback;
+};
+
+/// Fades its object out as the gate fades in, and back in with it: for a figure of the scene that
+/// the gate's panel shows too, so that it is not seen twice.
+class HiddenByParentalGate : public Component {
+ public:
+  void Describe(Fields& fields) override { fields("gate", gate); }
+
+  Ref<ParentalGate> gate;
+
+ protected:
+  void OnCreate() override;
+  /// After the gate's fade has moved in this frame.
+  void OnLayout() override;
+
+ private:
+  Ref<CanvasGroup> group;
 };
 
 }  // namespace TesselUtils

@@ -1,6 +1,7 @@
 #include "game/core/scene_transition.h"
 
 #include "engine/ui/canvas.h"
+#include "game/core/tree_checks.h"
 
 namespace TesselUtils {
 
@@ -22,6 +23,7 @@ bool SceneTransition::IsChangingScene() {
 
 void SceneTransition::Describe(Fields& fields) {
   fields("originColor", originColor)("originColorToFade", originColorToFade);
+  fields.Check([this] { return CheckChild<Image>(object(), "Image", "the fade layer"); });
 }
 
 void SceneTransition::OnStart() {
@@ -47,40 +49,54 @@ void SceneTransition::ResetColor(std::optional<Color> color) {
   imageForTransition().color = Color(Vec3(color.value_or(kWhite)), 0);
 }
 
-void SceneTransition::LoadScene(const std::string& nameOfScene) {
+bool SceneTransition::LoadScene(const std::string& nameOfScene) {
+  if (IsChangingScene()) return false;
+  Load(nameOfScene);
+  return true;
+}
+
+void SceneTransition::Load(const std::string& nameOfScene) {
   previouSceneName = ActiveSceneName();
   RequestScene(nameOfScene);
   loadAhead_ = false;
 }
 
-void SceneTransition::LoadSceneWithTransition(const std::string& nameOfScene, bool transparent,
+bool SceneTransition::LoadSceneWithTransition(const std::string& nameOfScene, bool transparent,
                                               float duration,
                                               std::optional<Color> transitionColor) {
-  Begin(FadeAndLoad(nameOfScene, transparent, duration, transitionColor));
+  return Begin(FadeAndLoad(nameOfScene, transparent, duration, transitionColor));
 }
 
 Task<> SceneTransition::LoadSceneAsyncWithTransition(std::string nameOfScene, float duration,
                                                      std::optional<Color> transitionColor) {
-  const Routine transition = Begin(FadeAndLoadAsync(nameOfScene, duration, transitionColor));
+  if (!Begin(FadeAndLoadAsync(nameOfScene, duration, transitionColor))) co_return;
+  const Routine transition = transition_;
   co_await transition;
 }
 
 Task<> SceneTransition::LoadSceneAsync(std::string nameOfScene, float duration) {
+  if (!Begin(LoadAndFadeBack(nameOfScene, duration))) co_return;
+  const Routine transition = transition_;
+  co_await transition;
+}
+
+Task<> SceneTransition::LoadAndFadeBack(std::string nameOfScene, float duration) {
   SetEnabled(true);
-  LoadScene(nameOfScene);
+  Load(nameOfScene);
   while (SceneRequested()) co_await NextFrame();
   Log("fading out white");
   co_await FadeBack(duration / 2);
   Log("faded out");
 }
 
-Routine SceneTransition::Begin(Task<> steps) {
-  if (IsChangingScene()) return {};
+bool SceneTransition::Begin(Task<> steps) {
+  if (IsChangingScene()) return false;
   transition_.Stop();
   KillTweens(imageForTransition());
   SetEnabled(true);
   loadAhead_ = true;
-  return transition_ = StartRoutine(std::move(steps));
+  transition_ = StartRoutine(std::move(steps));
+  return true;
 }
 
 Task<> SceneTransition::FadeTo(float alpha, float seconds) {
@@ -98,7 +114,7 @@ Task<> SceneTransition::FadeAndLoad(std::string nameOfScene, bool transparent, f
   previouSceneName = ActiveSceneName();
   ResetColor(color);
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
-  LoadScene(nameOfScene);
+  Load(nameOfScene);
   co_await FadeBack(duration / 2);
 }
 
@@ -106,7 +122,7 @@ Task<> SceneTransition::FadeAndLoadAsync(std::string nameOfScene, float duration
                                          std::optional<Color> color) {
   ResetColor(color);
   co_await FadeTo(1, duration / 2);
-  co_await LoadSceneAsync(nameOfScene, duration);
+  co_await LoadAndFadeBack(nameOfScene, duration);
 }
 
 }  // namespace TesselUtils

@@ -11,9 +11,11 @@ namespace TesselUtils {
 
 /// The persistent canvas that covers the screen, and swallows all touches, while scenes change.
 ///
-/// From a transition's start until its scene has loaded, further ones are ignored. One that starts
-/// while the last is still fading back takes the fade layer over. Durations are in seconds, half
-/// for each fade.
+/// Every change of scene goes through it, and it alone decides whether one may begin: none may
+/// while the present scene is being left (`IsChangingScene`). A refused change does nothing at
+/// all, and answers false; a way out that changes something else as well (the return flag, the
+/// next pack) does that only once its change was accepted. Durations are in seconds, half for
+/// each fade.
 class SceneTransition : public Component {
  public:
   enum class OriginColorToFade { Black, White, Custom };
@@ -23,22 +25,30 @@ class SceneTransition : public Component {
 
   /// Made from its resource when there is none.
   static SceneTransition& _instance();
-  /// Whether the present scene is being left.
+  /// Whether the present scene is being left: from the moment a change is accepted until the
+  /// scene that it asked for has replaced this one. That spans the fade to cover, a preload, and
+  /// the frame in which a load was asked for, also one asked for without a fade. The settle and
+  /// the fade back that follow belong to the new scene: a change asked for then is accepted, and
+  /// takes the fade layer over, which stays locked. Meanwhile no input reaches the scene: the fade
+  /// layer takes the touches, and the back key is held back.
   static bool IsChangingScene();
 
   void Describe(Fields& fields) override;
 
   Image& imageForTransition() const;
+
+  // Each of these is refused while a scene is being left.
+
   /// At once, without a fade.
-  void LoadScene(const std::string& nameOfScene);
+  bool LoadScene(const std::string& nameOfScene);
   /// Without a colour, the fade is white.
-  void LoadSceneWithTransition(const std::string& nameOfScene, bool transparent = false,
+  bool LoadSceneWithTransition(const std::string& nameOfScene, bool transparent = false,
                                float duration = 1,
                                std::optional<Color> transitionColor = std::nullopt);
   /// For the caller to start as a routine of its own. The transition outlasts that routine.
   Task<> LoadSceneAsyncWithTransition(std::string nameOfScene, float duration = 1,
                                       std::optional<Color> transitionColor = std::nullopt);
-  /// Loads, and then fades back.
+  /// Loads behind the layer as it is, and then fades back.
   Task<> LoadSceneAsync(std::string nameOfScene, float duration = 1);
 
   Color originColor = kClear;
@@ -51,9 +61,11 @@ class SceneTransition : public Component {
 
   /// Whether the fade layer swallows all touches.
   void SetEnabled(bool enabled);
-  /// Locks the input and runs `steps`, which must load a scene and end with `FadeBack`, unless a
-  /// scene is being left already.
-  Routine Begin(Task<> steps);
+  /// The one way in for a fading change: unless a scene is being left already, locks the input and
+  /// runs `steps`, which must `Load` a scene and end with `FadeBack`. False when refused.
+  bool Begin(Task<> steps);
+  /// Asks for the scene. Only for the steps of a change that was accepted.
+  void Load(const std::string& nameOfScene);
   Task<> FadeTo(float alpha, float seconds);
   Task<> FadeBack(float seconds);
 
@@ -62,6 +74,7 @@ class SceneTransition : public Component {
   Task<> FadeAndLoad(std::string nameOfScene, bool transparent, float duration,
                      std::optional<Color> color);
   Task<> FadeAndLoadAsync(std::string nameOfScene, float duration, std::optional<Color> color);
+  Task<> LoadAndFadeBack(std::string nameOfScene, float duration);
 
   static inline Static<Ref<SceneTransition>> _internalInstance;
   Routine transition_;

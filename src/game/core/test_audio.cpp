@@ -3,6 +3,7 @@
 #include "engine/base/frame.h"
 #include "game/core/audio_controller.h"
 #include "game/core/background_music.h"
+#include "game/core/scene_transition.h"
 
 namespace TesselUtils::SoundManager::Audio {
 
@@ -15,7 +16,7 @@ void TestAudio::Describe(engine::Fields& fields) {
 }
 
 void TestAudio::PlayMenuBgMusic() { BackgroundMusic::PlayMainMenuBackgroundMusic(); }
-void TestAudio::ChangeSceneToGame() { engine::RequestScene("GameTest"); }
+void TestAudio::ChangeSceneToGame() { SceneTransition::_instance().LoadScene("GameTest"); }
 
 void TestGameAudio::Describe(engine::Fields& fields) {
   fields("sounds", sounds);

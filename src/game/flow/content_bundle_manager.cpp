@@ -97,8 +97,9 @@ engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
   Hold(nullptr);
   co_await engine::NextFrame();
 
-  const Bundle bundle = engine::ContentBundle::FromFile(
-      name, engine::ShippedFolder() + "/" + PlatformFolder() + "/" + name + ".bundle");
+  const auto bytes = engine::ShippedContent().Read(PlatformFolder() + "/" + name + ".bundle");
+  const Bundle bundle = engine::ContentBundle::FromBytes(
+      name, std::make_shared<const std::string>(bytes.value_or("")));
   if (!bundle) {
     OnLoadFailed();
     co_return Log("Failed to load the bundle " + name);

@@ -5,6 +5,7 @@
 #include "engine/services/content_bundle.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "game/core/tree_checks.h"
 #include "game/flow/scene_changer.h"
 
 using TesselUtils::ContentBundleManager;
@@ -34,11 +35,17 @@ void FadeThroughBlackTo(const std::string& scenePath) {
   TesselUtils::SceneTransition::_instance().LoadSceneWithTransition(name, false, 1, kBlack);
 }
 
+/// The bar's fill is its child "progress".
+std::string CheckBar(const Ref<Object>& bar) {
+  return bar ? CheckChild<Image>(*bar, "progress", "the bar's fill") : "";
+}
+
 }  // namespace
 
 void CustomIntroScene::Describe(Fields& fields) {
   InitialSettings::Describe(fields);
   fields("CanvasGO", CanvasGO)("progresBarTemplate", progresBarTemplate);
+  fields.Check([this] { return CheckBar(progresBarTemplate); });
 }
 
 Task<> CustomIntroScene::SetAnimation() {
@@ -86,6 +93,7 @@ void IntroComponent::Complete() { SceneChanger::MoveToNewScene(); }
 void MenuItemController::Describe(Fields& fields) {
   fields("nameOfDownloadingScene", nameOfDownloadingScene);
   fields("progresBarTemplate", progresBarTemplate);
+  fields.Check([this] { return CheckBar(progresBarTemplate); });
   fields.Operation("DownloadContent", this, &MenuItemController::DownloadContent);
 }
 

@@ -15,11 +15,15 @@ namespace {
 
 PackGameRoutineController& Packs() { return **PackGameRoutineController::Component; }
 
-void ReturnTo(SceneChanger::SceneEnum scene) {
+/// False when the change was refused, and then nothing has changed.
+bool ReturnTo(SceneChanger::SceneEnum scene) {
   constexpr float kSeconds = 0.4f;
+  if (!SceneTransition::_instance().LoadSceneWithTransition(SceneChanger::GetSceneName(scene),
+                                                            false, kSeconds)) {
+    return false;
+  }
   Packs().SetReturn();
-  SceneTransition::_instance().LoadSceneWithTransition(SceneChanger::GetSceneName(scene), false,
-                                                       kSeconds);
+  return true;
 }
 
 }  // namespace
@@ -28,18 +32,15 @@ void ButtonToMenuHandler::Describe(Fields& fields) {
   fields("sceneEnum", sceneEnum).Operation("ToMenu", this, &ButtonToMenuHandler::ToMenu);
 }
 
-void ButtonToMenuHandler::ToMenu() {
-  if (!SceneTransition::IsChangingScene()) ReturnTo(sceneEnum);
-}
+void ButtonToMenuHandler::ToMenu() { ReturnTo(sceneEnum); }
 
 void ButtonToNextInMenu::Describe(Fields& fields) {
   fields("sceneEnum", sceneEnum).Operation("Action", this, &ButtonToNextInMenu::Action);
 }
 
 void ButtonToNextInMenu::Action() {
-  if (SceneTransition::IsChangingScene()) return;
-  Packs().IncrementIndex();
-  ReturnTo(sceneEnum);
+  // The menu reads the index only once it has loaded.
+  if (ReturnTo(sceneEnum)) Packs().IncrementIndex();
 }
 
 void ButtonRestart::Describe(Fields& fields) {
@@ -47,7 +48,6 @@ void ButtonRestart::Describe(Fields& fields) {
 }
 
 void ButtonRestart::Action() {
-  if (SceneTransition::IsChangingScene()) return;
   SceneTransition::_instance().LoadScene(SceneChanger::GetSceneName(sceneEnum));
 }
 

@@ -2,7 +2,8 @@
 
 #include "game/flow/scene_changer.h"
 
-// The ways out of a pack. None of them does anything while the scene is being left already.
+// The ways out of a pack. Like every change of scene, each is refused while the scene is being
+// left already (`SceneTransition::IsChangingScene`), and then changes nothing.
 
 class ButtonToMenuHandler : public Component {
  public:

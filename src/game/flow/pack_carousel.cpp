@@ -7,7 +7,9 @@
 #include "game/core/game_utility.h"
 #include "game/core/parental_gate.h"
 #include "game/core/quit_popup.h"
+#include "game/core/tree_checks.h"
 #include "game/flow/pack_routine.h"
+#include "game/flow/pack_tile.h"
 #include "game/flow/scene_changer.h"
 
 using TesselUtils::ParentalGate;
@@ -64,6 +66,14 @@ Task<> PackAnimatorUtility::CallTrigger(Ref<Object> pack, std::string triggerNam
 void Scroll::Describe(Fields& fields) {
   MenuScrollview::Describe(fields);
   fields("objects", objects)("packAnimSettings", packAnimSettings);
+  fields.Check([this]() -> std::string {
+    for (const Ref<Object>& tile : objects) {
+      std::string wrong = CheckChild<Animator>(*tile, 0, "the tile's moves");
+      if (wrong.empty()) wrong = CheckChild<PackBlockAnimation>(*tile, 0, "the tile's greeting");
+      if (!wrong.empty()) return wrong;
+    }
+    return {};
+  });
 }
 
 void Scroll::OnCreate() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/core/game_utility.h"
+#include "game/core/tree_checks.h"
 #include "game/flow/pack_carousel.h"
 
 LUMO_COMPONENT(PackBoxAnimation);
@@ -18,6 +19,9 @@ void PackBoxAnimation::Describe(Fields& fields) {
   fields("YAngleSpeed", YAngleSpeed)("skeletonSpeed", skeletonSpeed)("divider", divider);
   fields("Centred", Centred)("Distant", Distant)("curve", curve)("NameRect", NameRect);
   fields("skeletonChild", skeletonChild)("scroll", scroll);
+  fields.Check([this] {
+    return SkeletonParent ? CheckChild(*SkeletonParent, 0, "the character, kept upright") : "";
+  });
 }
 
 void PackBoxAnimation::OnCreate() {

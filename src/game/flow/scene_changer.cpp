@@ -27,23 +27,25 @@ void SceneChanger::OnEnable() {
 }
 
 void SceneChanger::CallChangeSceneWithCurrentParameters() {
-  if (SceneTransition::IsChangingScene()) return;
-  Image& layer = SceneTransition::_instance().imageForTransition();
-  if (useCustomColor) layer.color = customColor;
+  SceneTransition::_instance();  // Made from its resource, which carries the preloading one.
   (*SceneTransitionPuzzles::instance)
       ->LoadSceneWithTransition(GetSceneName(thisScene), static_cast<int>(thisScene), false,
-                                transitionDuration);
+                                transitionDuration,
+                                useCustomColor ? std::optional(customColor) : std::nullopt);
 }
 
-void SceneTransitionPuzzles::LoadSceneWithTransition(const std::string& nameOfScene,
+bool SceneTransitionPuzzles::LoadSceneWithTransition(const std::string& nameOfScene,
                                                      int indexOfScene, bool transparent,
-                                                     float duration) {
-  Begin(FadePreloadAndLoad(nameOfScene, indexOfScene, transparent, duration));
+                                                     float duration,
+                                                     std::optional<Color> layerColor) {
+  return Begin(FadePreloadAndLoad(nameOfScene, indexOfScene, transparent, duration, layerColor));
 }
 
 Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int indexOfScene,
-                                                  bool transparent, float duration) {
+                                                  bool transparent, float duration,
+                                                  std::optional<Color> layerColor) {
   constexpr int kSettleMilliseconds = 200;
+  if (layerColor) imageForTransition().color = *layerColor;
   previouSceneName = ActiveSceneName();
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
   if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
@@ -51,7 +53,7 @@ Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int i
   } else {
     LogError("There is no pack routine to preload for " + nameOfScene);
   }
-  LoadScene(nameOfScene);
+  Load(nameOfScene);
   co_await Milliseconds(kSettleMilliseconds);
   co_await FadeBack(duration / 2);
 }

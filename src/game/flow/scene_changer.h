@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "game/core/scene_transition.h"
@@ -44,14 +45,16 @@ class SceneTransitionPuzzles : public TesselUtils::SceneTransition {
 
   using SceneTransition::SetEnabled;
 
-  /// Fades in whatever colour the layer has.
-  void LoadSceneWithTransition(const std::string& nameOfScene, int indexOfScene,
-                               bool transparent = false, float duration = 1);
+  /// Fades in whatever colour the layer has, or first gives it `layerColor`, alpha and all. False
+  /// when refused, as every change is while a scene is being left.
+  bool LoadSceneWithTransition(const std::string& nameOfScene, int indexOfScene,
+                               bool transparent = false, float duration = 1,
+                               std::optional<Color> layerColor = std::nullopt);
 
  protected:
   void OnCreate() override { instance = this; }
 
  private:
   Task<> FadePreloadAndLoad(std::string nameOfScene, int indexOfScene, bool transparent,
-                            float duration);
+                            float duration, std::optional<Color> layerColor);
 };

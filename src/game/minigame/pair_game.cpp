@@ -1,6 +1,7 @@
 #include "game/minigame/pair_game.h"
 
 #include "game/core/transform_utility.h"
+#include "game/core/tree_checks.h"
 #include "game/puzzle/drag_and_drop.h"
 
 namespace {
@@ -33,6 +34,17 @@ void Show(Object& side, Object& parent) {
 void MiniGamePairController::GamePair::Describe(Fields& fields) {
   fields("parent", parent)("elementsCount", elementsCount);
   fields("dragablePart", dragablePart)("staticPart", staticPart);
+  fields.Check([this]() -> std::string {
+    if (!parent) return {};
+    for (const auto& [index, side] : {std::pair(0, "the pieces' side"), {1, "the places' side"}}) {
+      if (std::string wrong = CheckChild(*parent, index, side); !wrong.empty()) return wrong;
+    }
+    for (const Object* slot : parent->Child(0).Children()) {
+      std::string wrong = CheckChild<DragAndDropComponent>(*slot, 0, "the slot's piece");
+      if (!wrong.empty()) return wrong;
+    }
+    return {};
+  });
 }
 
 void MiniGamePairController::ShuffleParam::Describe(Fields& fields) {

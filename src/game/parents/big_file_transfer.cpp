@@ -12,6 +12,10 @@ namespace {
 
 constexpr char kObjectName[] = "BigFileTransfer1";
 
+void JoinAll(std::vector<std::thread> workers) {
+  for (std::thread& worker : workers) worker.join();
+}
+
 bool Write(const std::string& path, const std::string& bytes) {
   const std::error_code error = FolderExists(std::filesystem::path(path).parent_path() / ".")
                                     ? ReplaceFile(path, bytes)
@@ -51,8 +55,8 @@ bool BigFileTransfer::Idle() const {
 
 void BigFileTransfer::SaveDataThreaded(const std::string& savePath) {
   if (log) Log("Writing " + savePath);
-  std::jthread& worker = threadPool[savePath];
-  worker = std::jthread([this, savePath, earlier = std::move(worker)]() mutable {
+  std::thread& worker = threadPool[savePath];
+  worker = std::thread([this, savePath, earlier = std::move(worker)]() mutable {
     if (earlier.joinable()) earlier.join();
     SaveDataTaskThreaded(savePath);
   });
@@ -101,7 +105,8 @@ Task<> BigFileTransfer::NowCheckForResourceUnload(std::string savePath) {
     if (flag == completedFlagPool.end()) co_return;
     if (!flag->second) continue;
     completedFlagPool.erase(flag);
-    finished_.clear();
+    // They have let go of the lock, and so have nothing left to do.
+    JoinAll(std::exchange(finished_, {}));
     break;
   }
   UnloadUnusedAssets();
@@ -109,10 +114,12 @@ Task<> BigFileTransfer::NowCheckForResourceUnload(std::string savePath) {
 
 void BigFileTransfer::JoinWorkers() {
   Lock lock(mutex_);
-  // Both are joined as they go out of scope, by when the workers can have the lock.
-  const auto running = std::exchange(threadPool, {});
-  const auto finished = std::exchange(finished_, {});
+  auto running = std::exchange(threadPool, {});
+  auto finished = std::exchange(finished_, {});
+  // The workers need the lock to end.
   lock.unlock();
+  for (auto& [path, worker] : running) worker.join();
+  JoinAll(std::move(finished));
 }
 
 }  // namespace TesselUtils

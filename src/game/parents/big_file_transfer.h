@@ -41,16 +41,17 @@ class BigFileTransfer : public Component {
   /// Takes the callback out of its pool, and lets go of the lock while it runs.
   void CallCB(const std::string& savePath, bool flag, Lock& lock);
   Task<> NowCheckForResourceUnload(std::string savePath);
+  /// Waits for every worker, each of which waits for the one before it.
   void JoinWorkers();
 
   mutable std::mutex mutex_;  ///< Guards all below.
   std::map<std::string, std::shared_ptr<const std::string>> dataPool;
   /// A path's latest worker. It owns the one before, and begins when that has ended.
-  std::map<std::string, std::jthread> threadPool;
+  std::map<std::string, std::thread> threadPool;
   std::map<std::string, bool> completedFlagPool;
   std::map<std::string, OnWriteComplete> callbackPool;
   /// A thread cannot join itself, so a finished worker waits here for the main thread.
-  std::vector<std::jthread> finished_;
+  std::vector<std::thread> finished_;
 };
 
 }  // namespace TesselUtils

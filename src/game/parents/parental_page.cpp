@@ -5,6 +5,7 @@
 #include "game/core/parental_gate.h"
 #include "game/core/scene_transition.h"
 #include "game/core/screen_utils.h"
+#include "game/core/tree_checks.h"
 
 using namespace TesselUtils;
 using Velmora::tessel_utils::BackButton::EscapeButtonClickHandler;
@@ -46,6 +47,16 @@ void ParentalPageMenu::Describe(Fields& fields) {
   fields("pageHelpCenter", pageHelpCenter)("buttonHelpCenter", buttonHelpCenter);
   fields("pageMoreApps", pageMoreApps)("buttonMoreApps", buttonMoreApps);
   fields("clickSound", clickSound);
+  fields.Check([this]() -> std::string {
+    for (const auto& button :
+         {buttonAboutUs, buttonSettings, buttonDownloads, buttonHelpCenter, buttonMoreApps}) {
+      if (!button) continue;
+      if (std::string wrong = CheckChild<Text>(*button, "Text", "its label"); !wrong.empty()) {
+        return wrong;
+      }
+    }
+    return {};
+  });
   fields.Operation("OnMenuButtonPressed", this, &ParentalPageMenu::OnMenuButtonPressed);
   fields.Operation("OnButtonDarkLayerPressed", this, &ParentalPageMenu::OnButtonDarkLayerPressed);
   fields.Operation("OnBackButtonPressed", this, &ParentalPageMenu::OnBackButtonPressed);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "game/core/engine.h"
 
 /// Each answers whether it accepted the drop. `caller` is the item, `callee` its target.
@@ -28,29 +26,4 @@ class BaseHandler : public Component, public IInteractionHandler {
   static inline StaticEvent<Object&> ActionGetOnStartDrag;
   static inline StaticEvent<Object&> ActionGetOnEndDrag;
   static inline StaticEvent<Object&> ActionGetOnLateEndDrag;
-};
-
-/// Holds a dragged item on its own object, above the rest of the scene. It must have the world
-/// scale of the items' parents, or their pulses would change their size.
-class ZOrderHandler : public Component {
- public:
-  void MoveToZOrder(Object& caller);
-  void MoveBack(Object& caller);
-  void LateMoveBack(Object& caller);
-
- protected:
-  void OnEnable() override;
-  /// A parent may move while its item is away, as the places of the puzzle's shelf do.
-  void OnUpdate() override;
-  void OnDisable() override { previousParents.clear(); }
-
- private:
-  struct Home {
-    Ref<Object> parent;
-    bool held;
-  };
-
-  void Lift(Object& caller, const Home& home);
-
-  std::map<Ref<Object>, Home> previousParents;
 };

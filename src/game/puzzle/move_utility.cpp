@@ -29,13 +29,14 @@ Task<bool> Move(Ref<Object> whom, Vec3 from, Vec3 to, CancellationToken token, f
 }
 
 Task<bool> SimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, CancellationToken token) {
-  return NotSimpleMove(whom, from, to, speed, Curve(), token);
+  return Chase(
+      whom, from, [to] { return to; }, speed, Curve(), token);
 }
 
 Task<bool> NotSimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, Curve curve,
                          CancellationToken token) {
-  const auto goal = [to] { return to; };
-  return Chase(whom, from, goal, speed, curve, token);
+  return Chase(
+      whom, from, [to] { return to; }, speed, std::move(curve), token);
 }
 
 Task<bool> Chase(Ref<Object> whom, Vec3 from, std::function<Vec3()> goal, float speed, Curve curve,

@@ -12,7 +12,9 @@ namespace MoveUtility {
 /// A token that is cancelled already ends the calling routine, as a cancelled wait does.
 Task<bool> Move(Ref<Object> whom, Vec3 from, Vec3 to, CancellationToken token = CancellationToken(),
                 float speed = 5, Curve curve = Curve());
+/// At an even pace.
 Task<bool> SimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, CancellationToken token);
+/// At the pace of `curve`, whose value at 1 need not be 1: the last step lands on `to`.
 Task<bool> NotSimpleMove(Ref<Object> whom, Vec3 from, Vec3 to, float speed, Curve curve,
                          CancellationToken token);
 /// To a goal that is asked for at every step. An empty curve gives an even pace.

@@ -1,5 +1,6 @@
 #include "game/puzzle/puzzle_piece.h"
 
+#include "game/core/tree_checks.h"
 #include "game/puzzle/drag_and_drop.h"
 #include "game/puzzle/hint.h"
 #include "game/puzzle/puzzle_shelf.h"
@@ -28,6 +29,17 @@ bool PuzzleHandler::Interaction(Object& caller, Object& callee) {
 void PuzzlePosition::Describe(Fields& fields) {
   fields("index", index)("duration", duration)("useAdditional", useAdditional);
   fields("puzzleOrder", puzzleOrder)("additional", additional);
+  fields.Check([this]() -> std::string {
+    for (const auto& [child, role] :
+         {std::pair(0, "the shadow"), {useAdditional ? puzzleOrder : 1, "the piece in place"}}) {
+      std::string wrong = CheckChild<Image>(object(), child, role);
+      if (!wrong.empty()) return wrong;
+    }
+    if (useAdditional && !additional) {
+      return object().Path() + " uses an additional picture, and has none";
+    }
+    return CheckChild(object(), "Puzzle", "where its piece is dropped");
+  });
 }
 
 void PuzzlePosition::OnCreate() {

@@ -55,7 +55,8 @@ void ShelfCanvasController::CheckForShelf() {
 }
 
 Task<> ShelfCanvasController::ShowShelf(ShelfData::App app) {
-  const Asset<Sprite> icon = Shelf::ShelfCache::LoadSprite(app->bundleId + "-icon.png");
+  const Asset<Sprite> icon = co_await Shelf::ShelfCache::LoadSprite(app->bundleId + "-icon.png",
+                                                                    Shelf::ShelfCache::kIconPixels);
   if (!icon) co_return;
   shelfButton->Child("Image").Get<Image>().sprite = icon;
   co_await Seconds(0.5f);

@@ -21,13 +21,13 @@ bool ShelfCache::Has(const std::string& name) {
   return path && FileExists(*path);
 }
 
-Asset<Sprite> ShelfCache::LoadSprite(const std::string& name) {
+Task<Asset<Sprite>> ShelfCache::LoadSprite(std::string name, Vec2 largestPixels) {
   const auto path = PathOf(name);
-  if (!path) return nullptr;
-  const auto loaded = Actions::LoadPNG(*path);
-  if (loaded && loaded->decoded) return Sprite::Whole(loaded->texture, loaded->name);
-  ForgetDamaged(name);
-  return nullptr;
+  if (!path) co_return nullptr;
+  const auto loaded = co_await Actions::LoadPNG(*path, largestPixels);
+  if (loaded && loaded->decoded) co_return Sprite::Whole(loaded->texture, loaded->name);
+  if (loaded) ForgetDamaged(name);
+  co_return nullptr;
 }
 
 void ShelfCache::ForgetDamaged(const std::string& name) {

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/assets/sprite.h"
+#include "engine/async/task.h"
+#include "game/core/engine.h"
 
 namespace TesselUtils::Shelf {
 
@@ -11,12 +13,21 @@ namespace TesselUtils::Shelf {
 /// the folder is made here.
 class ShelfCache {
  public:
+  /// The most pixels that a picture can fill in its place, on the largest screen the game is made
+  /// for: a tablet whose shorter side has 2048 pixels, 1.9 to a canvas unit. No banner is larger
+  /// than 1125 by 450 units; no icon than 282 units square, and the badge, the other picture of
+  /// the menu's button, fits in the same. A larger picture is decoded to this size.
+  static constexpr Vec2 kBannerPixels{2160, 864};
+  static constexpr Vec2 kIconPixels{544, 544};
+
   static std::string Folder();
   /// None, with a line in the log, for a name that is not a plain file name.
   static std::optional<std::string> PathOf(const std::string& name);
   static bool Has(const std::string& name);
-  /// None when the file is missing or is no picture; one that is no picture is forgotten.
-  static engine::Asset<engine::Sprite> LoadSprite(const std::string& name);
+  /// None when the file is missing or is no picture; one that is no picture, or a larger one than
+  /// the screen decodes, is forgotten. Decoded to fit within `largestPixels`, while the game goes
+  /// on.
+  static Task<Asset<Sprite>> LoadSprite(std::string name, Vec2 largestPixels);
   /// Deletes a cached file that turned out damaged, with a line in the log, so that the service
   /// fetches it again at the next start instead of taking it for whole.
   static void ForgetDamaged(const std::string& name);

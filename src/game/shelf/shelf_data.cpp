@@ -90,7 +90,7 @@ void ShelfData::CreatePathToSave() {
 Task<> ShelfData::DownloadMetaJson(std::string url, bool hasFallenBack) {
   Log("url: " + url);
   if (TheWeb().Reach() == Reachability::Unreachable) Log("Internet not working");
-  const WebRequest request = co_await WebRequest::Get(url);
+  const WebRequest request = co_await WebRequest::Get(url, kLargestDocumentBytes);
   if (request.NetworkError()) co_return LogFailure(url, request.Error());
   OnRequestCompleted(request, hasFallenBack);
 }
@@ -132,7 +132,8 @@ std::string ShelfData::ContentPath() const {
 }
 
 Task<> ShelfData::LoadContentJson() {
-  const WebRequest request = co_await WebRequest::Get("file://" + ContentPath());
+  const WebRequest request =
+      co_await WebRequest::Get("file://" + ContentPath(), kLargestDocumentBytes);
   if (request.NetworkError()) co_return LogFailure(_shelfUrl, request.Error());
   co_await OnContentJsonLoaded(request);
 }
@@ -153,7 +154,7 @@ Task<> ShelfData::OnContentJsonLoaded(WebRequest request) {
 }
 
 Task<> ShelfData::DownloadContentJson() {
-  const WebRequest request = co_await WebRequest::Get(_shelfUrl);
+  const WebRequest request = co_await WebRequest::Get(_shelfUrl, kLargestDocumentBytes);
   const bool garbled = request.Error().empty() && !ContentJson::Parse(request.Text());
   const std::string error = garbled ? kInvalidJson : Keep(request, ContentPath());
   if (!error.empty()) co_return LogFailure(_shelfUrl, error);
@@ -163,7 +164,8 @@ Task<> ShelfData::DownloadContentJson() {
 
 Task<> ShelfData::OnContentJsonDownloaded() {
   ForgetApps();
-  const WebRequest request = co_await WebRequest::Get("file://" + ContentPath());
+  const WebRequest request =
+      co_await WebRequest::Get("file://" + ContentPath(), kLargestDocumentBytes);
   if (!request.Error().empty()) co_return LogFailure(_shelfUrl, request.Error());
   if (!TakeContent(request.Text())) co_return LogFailure(_shelfUrl, kInvalidJson);
   co_await DownloadImageAndSave(*badgeName, false, true);
@@ -197,8 +199,9 @@ Task<> ShelfData::DownloadImages(Apps wanted) {
 Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge) {
   const auto path = ShelfCache::PathOf(iconName);
   if (!path) co_return;
-  // Decoded here only to keep what is no picture out of the cache.
-  const WebRequest request = co_await WebRequest::GetIntoTexture(_baseUrl + iconName);
+  // Judged by its header, to keep what is no picture out of the cache; it is decoded where it is
+  // shown, to the size of its place there.
+  const WebRequest request = co_await WebRequest::GetPicture(_baseUrl + iconName);
   if (const std::string error = Keep(request, *path); !error.empty()) co_return Log(error);
 
   const auto hasIcon = [](const App& app) { return ShelfCache::Has(app->icon); };
@@ -210,9 +213,14 @@ Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool i
 }
 
 Task<> ShelfData::LoadBadgeFromCache(std::string path) {
-  const WebRequest request = co_await WebRequest::GetIntoTexture("file://" + path);
-  if (!request.GetTexture()) co_return Log(request.Error());
-  badgeSprite = Sprite::Whole(request.GetTexture());
+  const WebRequest request =
+      co_await WebRequest::GetIntoTexture("file://" + path, ShelfCache::kIconPixels);
+  if (request.GetTexture()) {
+    badgeSprite = Sprite::Whole(request.GetTexture());
+    co_return;
+  }
+  Log(request.Error());
+  if (!request.HttpError()) ShelfCache::ForgetDamaged(LastSegment(path));
 }
 
 void ShelfData::CheckToShowShelf() {

@@ -56,6 +56,10 @@ class ShelfData : public Component {
     std::map<std::string, std::string> md5;
   };
 
+  /// Far beyond any real shelf's metadata or content. More would hold up the menu, or swell the
+  /// preferences until they can no longer be read.
+  static constexpr std::size_t kLargestDocumentBytes = 1 << 20;
+
   static constexpr const char* _keyAppCount = "app_count";
   static constexpr int _installed = 1;
   static constexpr int _notInstalled = 0;

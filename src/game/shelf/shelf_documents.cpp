@@ -9,9 +9,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Far beyond any real shelf. More would hold up the menu, or swell the preferences until they can
-// no longer be read.
-constexpr std::size_t kMaxDocumentBytes = 1 << 20;
+// Far beyond any real shelf.
 constexpr std::size_t kMaxApps = 200;
 constexpr std::size_t kMaxSavedTextBytes = 255;
 
@@ -64,7 +62,7 @@ ShelfData::ShelfItemInfo::ShelfItemInfo(std::string bundleId, std::string title,
       countries(std::move(countries)) {}
 
 std::optional<ShelfData::MetaJson> ShelfData::MetaJson::Parse(const std::string& text) {
-  if (text.size() > kMaxDocumentBytes) return std::nullopt;
+  if (text.size() > ShelfData::kLargestDocumentBytes) return std::nullopt;
   try {
     const Json document = Json::parse(text);
     MetaJson meta;
@@ -79,7 +77,7 @@ std::optional<ShelfData::MetaJson> ShelfData::MetaJson::Parse(const std::string&
 }
 
 std::optional<ShelfData::ContentJson> ShelfData::ContentJson::Parse(const std::string& text) {
-  if (text.size() > kMaxDocumentBytes) return std::nullopt;
+  if (text.size() > ShelfData::kLargestDocumentBytes) return std::nullopt;
   try {
     const Json document = Json::parse(text);
     ContentJson content;

@@ -37,10 +37,28 @@ Task<> Refetch(std::shared_ptr<ShelfData> service) {
 void ShelfList::LoadImageAndSetupWithTexture(const ShelfData::App& app, ItemType itemType) {
   ++counter;
   const bool asBanner = itemType == ItemType::BigBanner;
-  const Asset<Sprite> picture = ShelfCache::LoadSprite(asBanner ? app->banner : app->icon);
+  const std::string& name = asBanner ? app->banner : app->icon;
+  if (!ShelfCache::Has(name)) return OnPictureRead(false);
+  // The card's words are set in this frame, as the screen opens behind its fade; its picture
+  // follows once decoded, and a card whose picture turns out damaged goes again.
+  const Ref<Object> card = Place(asBanner);
+  if (card) {
+    ShelfItem& item = Show(*card, app, nullptr);
+    item.SetItemType(itemType);
+    item.icon->SetEnabled(false);
+  }
+  StartRoutine(FillWhenDecoded(name, asBanner, card));
+}
+
+Task<> ShelfList::FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card) {
+  const Asset<Sprite> picture =
+      co_await ShelfCache::LoadSprite(name, asBanner ? kBannerPixels : kIconPixels);
   OnPictureRead(picture != nullptr);
-  if (!picture) return;
-  if (ShelfItem* item = Show(app, picture, asBanner)) item->SetItemType(itemType);
+  if (!card) co_return;
+  if (!picture) co_return asBanner ? card->SetActive(false) : Destroy(*card);
+  const Ref<Image> icon = card->Get<ShelfItem>().icon;
+  icon->sprite = picture;
+  icon->SetEnabled(true);
 }
 
 Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
@@ -49,23 +67,30 @@ Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
   const std::string& name = asBanner ? app->banner : app->icon;
   const auto path = ShelfCache::PathOf(name);
   if (!path) co_return;
-  const WebRequest request = co_await WebRequest::GetIntoTexture("file://" + *path);
+  const WebRequest request = co_await WebRequest::GetIntoTexture(
+      "file://" + *path, asBanner ? kBannerPixels : kIconPixels);
   if (!request.GetTexture()) {
     Log(request.Error());
-    co_return ShelfCache::ForgetDamaged(name);
+    if (!request.HttpError()) ShelfCache::ForgetDamaged(name);
+    co_return;
   }
-  ShelfItem* item = Show(app, Sprite::Whole(request.GetTexture()), asBanner);
-  if (item && !asBanner) item->object().SetSiblingIndex(place);
+  const Ref<Object> card = Place(asBanner);
+  if (!card) co_return;
+  Show(*card, app, Sprite::Whole(request.GetTexture()));
+  if (!asBanner) card->SetSiblingIndex(place);
 }
 
-ShelfItem* ShelfList::Show(const ShelfData::App& app, Asset<Sprite> picture, bool asBanner) {
+Ref<Object> ShelfList::Place(bool asBanner) {
   const Ref<Object> original = asBanner ? Banner() : CellTemplate();
-  if (!original) return nullptr;
-  Object& card = asBanner ? *original : Instantiate(*original, &*allGames);
-  card.SetActive(true);
+  if (!original || asBanner) return original;
+  return Instantiate(*original, &*allGames);
+}
+
+ShelfItem& ShelfList::Show(Object& card, const ShelfData::App& app, Asset<Sprite> picture) {
   ShelfItem& item = card.Get<ShelfItem>();
   item.SetItemInfo(std::move(picture), *app);
-  return &item;
+  card.SetActive(true);
+  return item;
 }
 
 void ShelfList::ReportClose() const {
@@ -181,7 +206,7 @@ void ShelfForParents::OnPictureRead(bool found) {
 
 void ShelfForParents::OnCloseButtonPresses() {
   ReportClose();
-  RequestScene("MainMenu");
+  SceneTransition::_instance().LoadScene("MainMenu");
 }
 
 }  // namespace TesselUtils::Shelf

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/shelf/shelf_cache.h"
 #include "game/shelf/shelf_item.h"
 
 namespace TesselUtils::Shelf {
@@ -26,8 +27,14 @@ class ShelfList : public Component {
   void ReportClose() const;
 
  private:
-  /// None when the list has nothing to show it on.
-  ShelfItem* Show(const ShelfData::App& app, Asset<Sprite> picture, bool asBanner);
+  static constexpr Vec2 kBannerPixels = ShelfCache::kBannerPixels;
+  static constexpr Vec2 kIconPixels = ShelfCache::kIconPixels;
+
+  Task<> FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card);
+  /// The banner, or a new cell at the end of the list. None when the list has nothing to show it
+  /// on.
+  Ref<Object> Place(bool asBanner);
+  ShelfItem& Show(Object& card, const ShelfData::App& app, Asset<Sprite> picture);
 };
 
 /// The more-apps screen: the leading app, and the others that are not installed.

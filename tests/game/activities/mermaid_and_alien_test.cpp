@@ -153,6 +153,20 @@ TEST_F(MermaidAndAlien, TheHatchIsShutWhileThePairsChangeAndTheShapeHasVanished)
   EXPECT_GT(opening(), 400);
 }
 
+TEST_F(MermaidAndAlien, APlacedShapeLosesItsHandlerAndKeepsItsOwnChildren) {
+  EnterGame("alien");
+  ASSERT_TRUE(RunUntil(AllSlidIn));
+  const auto [piece, place] = Hint();
+  Object& glow = Object::Create("Glow");
+  glow.SetParent(&*piece);
+  glow.SetSiblingIndex(0);
+  Drag(Place(*piece), Place(*place));
+  ASSERT_TRUE(RunUntil([&] { return !piece->Find<DragAndDropComponent>(); }));
+  Frames();
+  EXPECT_EQ(piece->FindChild("Glow"), &glow);
+  EXPECT_EQ(piece->FindInChildren<BaseHandler>(true), nullptr);
+}
+
 TEST_F(MermaidAndAlien, TheCreatureThatCompletesAPairOutlivesItAndTheMermaidCheers) {
   EnterGame("mermaid");
   PlacePiece();

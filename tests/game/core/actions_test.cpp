@@ -24,6 +24,20 @@ class ActionsTest : public support::AppTest {
     Frames();
   }
 
+  static Task<> Keep(Task<std::optional<TesselUtils::FileTexture>> loading,
+                     std::optional<TesselUtils::FileTexture>* loaded, bool* done) {
+    *loaded = co_await loading;
+    *done = true;
+  }
+  std::optional<TesselUtils::FileTexture> LoadPNG(const std::string& path,
+                                                  Vec2 largest = Vec2(64)) {
+    std::optional<TesselUtils::FileTexture> loaded;
+    bool done = false;
+    host->StartRoutine(Keep(Actions::LoadPNG(path, largest), &loaded, &done));
+    EXPECT_TRUE(RunUntilServed([&] { return done; }));
+    return loaded;
+  }
+
   Ref<Object> ball;
   Ref<Image> veil;
   Ref<Component> host;
@@ -98,15 +112,29 @@ TEST_F(ActionsTest, AMoveAtASpeedStopsOnItsGoal) {
   EXPECT_TRUE(Actions::IsObjectInCollider(pin, *ball));
 }
 
-TEST_F(ActionsTest, AFileThatIsNoImageGivesABlankTextureAndAMissingOneNone) {
+TEST_F(ActionsTest, AFileThatIsNoImageOrTooLargeGivesABlankTextureAndAMissingOneNone) {
   const std::string path = device.dataFolder + "/icon.small.png";
-  EXPECT_FALSE(Actions::LoadPNG(path));
-  EXPECT_FALSE(Actions::LoadPNG(device.dataFolder));
-  std::ofstream(path) << "words";
-  const auto loaded = Actions::LoadPNG(path).value();
-  EXPECT_EQ(loaded.name, "icon");
-  EXPECT_FALSE(loaded.decoded);
-  EXPECT_EQ(loaded.texture->Size(), Vec2(2));
+  EXPECT_FALSE(LoadPNG(path));
+  EXPECT_FALSE(LoadPNG(device.dataFolder));
+  for (const std::string& bytes : {std::string("words"), support::PngHeader(8193, 1)}) {
+    std::ofstream(path) << bytes;
+    const auto loaded = LoadPNG(path).value();
+    EXPECT_EQ(loaded.name, "icon");
+    EXPECT_FALSE(loaded.decoded);
+    EXPECT_EQ(loaded.texture->Size(), Vec2(2));
+  }
+}
+
+TEST_F(ActionsTest, ALargePictureIsDecodedToFitAndASmallOneAsItIs) {
+  const std::string path = device.dataFolder + "/banner.png";
+  const std::pair<Vec2, Vec2> cases[] = {
+      {{8192, 8192}, {64, 64}}, {{8192, 2048}, {64, 16}}, {{40, 30}, {40, 30}}};
+  for (const auto& [claimed, decoded] : cases) {
+    std::ofstream(path) << support::PngHeader(claimed.x, claimed.y);
+    const auto loaded = LoadPNG(path).value();
+    EXPECT_TRUE(loaded.decoded);
+    EXPECT_EQ(loaded.texture->Size(), decoded);
+  }
 }
 
 }  // namespace

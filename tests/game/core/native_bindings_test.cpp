@@ -1,5 +1,6 @@
 #include "game/core/native_bindings.h"
 
+#include "engine/assets/file_source.h"
 #include "support/app_test.h"
 #include "support/scratch.h"
 
@@ -37,7 +38,7 @@ TEST_F(NativeBindingsTest, ThePhoneTellsWhatIsInstalledAndWhatItSpeaks) {
 
 TEST_F(NativeBindingsTest, TheBuildNumberMayBeShippedAsANumberOrAText) {
   const support::ScratchFolder shipped;
-  device.shippedFolder = shipped.Path();
+  device.shipped = std::make_shared<engine::FolderSource>(shipped.Path());
   Restart();
   for (const std::string code : {"820", "\"820\""}) {
     shipped.Write("android-runtime-config.json", "{\"appVersionCode\": " + code + "}");

@@ -157,10 +157,10 @@ TEST_F(ContentBundleTest, OneBundleIsHeldAtATimeAndASecondManagerKeepsTheAddress
   EXPECT_FALSE(TheResources().Has("scenes/Toys.yaml"));
 }
 
-TEST_F(ContentBundleTest, ALocalBundleComesFromThePlatformsShippedFolder) {
+TEST_F(ContentBundleTest, ALocalBundleComesFromThePlatformsFolderOfTheShippedResources) {
   const support::ScratchFolder shipped;
   shipped.Write("ios/toys.bundle", toys);
-  device.shippedFolder = shipped.Path();
+  device.shipped = std::make_shared<engine::FolderSource>(shipped.Path());
   for (const auto platform : {engine::Platform::Android, engine::Platform::IPhone}) {
     phone.platform = platform;
     The<ContentBundleManager>().StartRoutine(ContentBundleManager::LoadLocalBundle(

@@ -1,4 +1,5 @@
 #include "desktop/curl_web.h"
+#include "engine/services/content_bundle.h"
 #include "engine/services/files.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
@@ -90,6 +91,19 @@ TEST_F(Intro, StandsAfterEachKindOfFailedDownloadAndTheNextStartSucceeds) {
   Run(31);
   ExpectToStand();
 
+  server.Serve(path, {bundle});
+  Launch();
+  EXPECT_TRUE(ReachesTheMenu());
+}
+
+TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& file : device.shipped->List()) {
+    files.emplace_back(file, device.shipped->Read(file).value());
+  }
+  device.shipped = engine::ContentBundle::FromBytes(
+      "shipped", std::make_shared<const std::string>(support::ZipOf(files)));
+  ASSERT_TRUE(device.shipped);
   server.Serve(path, {bundle});
   Launch();
   EXPECT_TRUE(ReachesTheMenu());

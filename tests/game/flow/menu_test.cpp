@@ -130,6 +130,39 @@ TEST_F(Menu, ATapFetchesANeighbourAndASecondTapOpensItsPack) {
   EXPECT_EQ(ThePreferences().GetInt("last_pack"), 3);
 }
 
+TEST_F(Menu, ShowsOneFireflyWhetherTheGateIsOpenOrNotOnEveryScreen) {
+  // The fireflies on the screen that a group leaves more than faintly seen.
+  const auto seen = [this] {
+    std::vector<const Object*> pips;
+    for (const UiSkeleton* skeleton : FindAllInScene<UiSkeleton>()) {
+      const Object& pip = skeleton->object();
+      float alpha = 1;
+      for (const Object* up = &pip; up; up = up->Parent()) {
+        if (const CanvasGroup* group = up->Find<CanvasGroup>()) alpha *= group->alpha;
+      }
+      const Vec2 place = WorldToScreen(pip.WorldPosition());
+      const bool onScreen =
+          place.x > 0 && place.y > 0 && place.x < screen.size.x && place.y < screen.size.y;
+      if (pip.name == "Pip" && alpha > 0.1f && onScreen) pips.push_back(&pip);
+    }
+    return pips;
+  };
+  for (const Vec2 size :
+       {Vec2(2048, 1536), Vec2(1920, 1080), Vec2(1280, 720), Vec2(2400, 1080), Vec2(1080, 2340)}) {
+    SCOPED_TRACE(size.x);
+    screen.size = size;
+    Open(0);
+    ASSERT_EQ(seen().size(), 1u);
+    const Object* perched = seen().front();
+    Tap(Named("ForParents"));
+    Run(0.7f);
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_NE(seen().front(), perched);
+    Back();
+    EXPECT_EQ(seen(), std::vector{perched});
+  }
+}
+
 TEST_F(Menu, TheBackKeyClosesTheGateOrElseTogglesTheQuitPopup) {
   Open(0);
   The<TesselUtils::ParentalGate>().ShowParentalGate(Unowned([] {}));

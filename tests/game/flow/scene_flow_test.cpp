@@ -1,6 +1,7 @@
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
 #include "engine/skeleton/animator.h"
+#include "game/core/actions.h"
 #include "game/flow/pack_buttons.h"
 #include "game/flow/pack_routine.h"
 #include "support/app_test.h"
@@ -12,9 +13,12 @@ using TesselUtils::SceneTransition;
 /// Starts in a bare dress-up scene, which leads to a puzzle scene with one placeholder.
 class SceneFlow : public support::AppTest {
  protected:
-  SceneFlow() {
+  SceneFlow() { Enter(); }
+
+  void Enter() {
     AddFile("packs/toy/shelf.yaml", "children: [{name: Plank}]");
     AddFile("scenes/MainMenu.yaml", "extends: stage");
+    AddFile("scenes/mini-game.yaml", "extends: stage");
     AddFile("scenes/puzzles.yaml", R"(
 extends: stage
 children:
@@ -33,6 +37,7 @@ children:
       SceneChanger: {thisScene: puzzles}
       ButtonToMenuHandler: {}
       ButtonToNextInMenu: {}
+      ButtonRestart: {sceneEnum: minigame}
       EscapeSystem: {})",
                "dress-up");
     Run(0.7f);
@@ -161,14 +166,44 @@ TEST_F(SceneFlow, AnActivityThatEndsJustAfterTheBackKeyDoesNotLeadOn) {
   EXPECT_FALSE(Packs().IsReturn());
 }
 
-TEST_F(SceneFlow, TheWaysOutChangeNothingWhileTheSceneIsBeingLeft) {
-  SceneChanger::MoveToNewScene();
-  Send(InputEvent::Kind::BackKey);
-  The<ButtonToMenuHandler>().ToMenu();
-  The<ButtonToNextInMenu>().Action();
-  ExpectToSettleIn("puzzles");
-  EXPECT_EQ(Packs().GetCurrentIndex(), 0);
-  EXPECT_FALSE(Packs().IsReturn());
+TEST_F(SceneFlow, EveryWayToAnotherSceneIsRefusedWhileTheSceneIsBeingLeft) {
+  using Way = std::pair<std::string, std::function<void()>>;
+  const auto caller = [] { return &Object::Create("Caller").Add<Component>(); };
+  const Way first[] = {{"puzzles", [] { SceneChanger::MoveToNewScene(); }},
+                       {"mini-game", [] { The<ButtonRestart>().Action(); }}};
+  const Way second[] = {
+      {"an activity's end", [] { SceneChanger::MoveToNewScene(); }},
+      {"the to-menu button", [] { The<ButtonToMenuHandler>().ToMenu(); }},
+      {"the next-pack button", [] { The<ButtonToNextInMenu>().Action(); }},
+      {"the restart button", [] { The<ButtonRestart>().Action(); }},
+      {"the back key", [this] { Send(InputEvent::Kind::BackKey); }},
+      {"a fade", [] { SceneTransition::_instance().LoadSceneWithTransition("MainMenu"); }},
+      {"a load in the background",
+       [&] {
+         caller()->StartRoutine(
+             SceneTransition::_instance().LoadSceneAsyncWithTransition("MainMenu"));
+       }},
+      {"a load behind the layer",
+       [&] { caller()->StartRoutine(SceneTransition::_instance().LoadSceneAsync("MainMenu")); }},
+      {"a load at once", [] { SceneTransition::_instance().LoadScene("MainMenu"); }},
+      {"a scene's call", [] { TesselUtils::Actions::LoadScene("MainMenu"); }}};
+  const Color red(1, 0, 0, 1);
+  for (const auto& [scene, begin] : first) {
+    for (const auto& [name, refused] : second) {
+      SCOPED_TRACE(name + " after the way to " + scene);
+      Enter();
+      The<SceneChanger>().useCustomColor = true;
+      The<SceneChanger>().customColor = red;
+      const Color before = Layer().color;
+      begin();
+      refused();
+      EXPECT_EQ(Layer().color, scene == "puzzles" ? red : before);
+      ExpectToSettleIn(scene);
+      EXPECT_EQ(Packs().GetCurrentIndex(), 0);
+      EXPECT_EQ(ThePreferences().GetInt("last_pack", -1), -1);
+      EXPECT_FALSE(Packs().IsReturn());
+    }
+  }
 }
 
 TEST_F(SceneFlow, AChangeBegunDuringTheLastOnesFadeBackKeepsTheInputLocked) {

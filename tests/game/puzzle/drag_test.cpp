@@ -1,5 +1,6 @@
 #include "activity_test.h"
 #include "game/puzzle/move_utility.h"
+#include "game/puzzle/z_order_handler.h"
 
 namespace {
 
@@ -96,6 +97,31 @@ TEST_F(Dragging, AReturningItemCanBeCaughtButOneFlyingToItsTargetCannot) {
   Tap(Named("Item"));
   Run(1);
   EXPECT_EQ(*RecordingHandler::calls, "start end wrong start late end late right");
+}
+
+TEST_F(Dragging, TheHolderOwnsAnItemOnlyUntilItIsBackInItsParent) {
+  Enter();
+  Object& item = Named("Item");
+  Object& home = Named("Home");
+  Drag({-4, 0}, {0, 0});
+  Run(0.1f);
+  home.anchoredPosition.y += 108;
+  Run(1);
+  EXPECT_LT(Off({-4, 1}), 1e-3) << "a returning item homes in on its moving parent";
+  EXPECT_EQ(item.Parent(), &home);
+
+  // Home again, the item is the game's: a placed piece, say, that has found another parent.
+  item.SetParent(&Named("Target"));
+  BaseHandler::ActionGetOnEndDrag(item);
+  BaseHandler::ActionGetOnLateEndDrag(item);
+  Run(0.1f);
+  EXPECT_EQ(item.Parent()->name, "Target");
+
+  // Nor does one that it never lifted trouble it.
+  BaseHandler::ActionGetOnEndDrag(home);
+  BaseHandler::ActionGetOnLateEndDrag(home);
+  Run(0.1f);
+  EXPECT_EQ(home.Parent()->name, "Canvas");
 }
 
 TEST_F(Dragging, AShakeIgnoresAnotherAndCallsBackOnce) {

@@ -172,6 +172,7 @@ TEST_F(ShelfService, BadMetadataEndsTheChain) {
       {{R"({"md5": 1, "root": "http://a", "data": "http://a/b"})"}, "Invalid JSON"},
       {{R"({"md5": ")" + std::string(300, 'f') + "\"}"}, "Invalid JSON"},
       {{.body = kContent, .allowedBytes = 9, .dropsInsteadOfPausing = true}, "en.json: Error: "},
+      {{std::string(2 << 20, ' ')}, "en.json: Error: The answer is too large"},
       {{.redirectTo = local + "/preferences.json"}, "en.json: Error: "},
       {{R"({"root": "http://a", "data": ")" + local + "/preferences.json\"}"}, "not a web address"},
       {{R"({"data": "http://a/b", "root": ")" + local + "\"}"}, "not a web address"},
@@ -227,6 +228,35 @@ TEST_F(ShelfService, AStalledImageHoldsUpTheNextRequestButNoFrameAndIsGivenUp) {
   EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
 }
 
+TEST_F(ShelfService, ATricklingImageIsGivenUpWithinAMinuteAndTheChainGoesOn) {
+  server.Serve("/img/a-wide.png",
+               {.body = Picture("slow") + std::string(1000, '.'), .allowedBytes = 1});
+  Start();
+  PlayUntil([&] { return server.Sent("/img/a-wide.png") >= 1; });
+  const double began = clock.Seconds();
+  for (std::size_t bytes = 2; TimesLogged("came too slowly") == 0; ++bytes) {
+    ASSERT_LT(clock.Seconds() - began, 60);
+    frameSeconds = 3;
+    Frames();
+    server.Allow("/img/a-wide.png", bytes);
+    // Each byte must reach the game before the clock moves on, or a busy machine makes a stall.
+    PlayUntil([&] { return server.Sent("/img/a-wide.png") >= bytes; });
+  }
+  PlayUntilLogged(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
+}
+
+TEST_F(ShelfService, AnImageIsJudgedByItsHeaderAndOneTooLargeForAnyScreenIsNotKept) {
+  server.Serve("/img/a-wide.png", {support::PngHeader(100'000, 100'000)});
+  server.Serve("/img/a-icon.png", {support::PngHeader(8192, 8192)});
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_EQ(TimesLogged("The picture is too large: 100000 by 100000"), 1);
+  EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
+  EXPECT_TRUE(ShelfCache::Has("a-icon.png"));
+}
+
 TEST_F(ShelfService, AFailedImageLeavesTheCachedOneAndTheChainGoesOn) {
   RunApp(kFresh);
   const Files before = Kept();
@@ -253,7 +283,7 @@ TEST_F(ShelfService, HostileNamesAreNeitherRequestedNorWritten) {
   EXPECT_EQ(TimesLogged(kFresh), 0);
 
   ASSERT_FALSE(ReplaceFile(PersistentDataFolder() + "/private.png", Picture("private")));
-  EXPECT_FALSE(ShelfCache::LoadSprite("../private.png"));
+  EXPECT_FALSE(ShelfCache::PathOf("../private.png"));
 }
 
 }  // namespace

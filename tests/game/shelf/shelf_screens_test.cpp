@@ -256,6 +256,28 @@ TEST_F(ShelfScreens, ADamagedCachedPictureIsLeftOutAndFetchedAgainAtTheNextStart
   EXPECT_THAT(Shown(), ElementsAre(kGarden, kTrains, kBath, kBand));
 }
 
+TEST_F(ShelfScreens, APictureOfAnySizeTakesNoMoreThanItsPlaceAndOneTooLargeIsForgotten) {
+  Fetch();
+  const auto claim = [](const std::string& file, int width, int height) {
+    ASSERT_FALSE(ReplaceFile(ShelfCache::Folder() + "/" + file, support::PngHeader(width, height)));
+  };
+  claim(kGarden + "-banner.png", 8192, 8192);
+  claim(kGarden + "-icon.png", 8192, 8192);
+  claim(kTrains + "-icon.png", 8192, 4096);
+  claim(kBath + "-icon.png", 8193, 10);
+  EnterShelf();
+  EXPECT_THAT(Shown(), ElementsAre(kGarden, kTrains, kBand));
+  EXPECT_EQ(Item(0).icon->sprite->Size(), Vec2(864));
+  EXPECT_EQ(Item(1).icon->sprite->Size(), Vec2(544, 272));
+  EXPECT_EQ(Item(2).icon->sprite->Size(), Vec2(390));
+  EXPECT_EQ(TimesLogged("The cached picture " + kBath + "-icon.png is no picture"), 1);
+  EXPECT_FALSE(ShelfCache::Has(kBath + "-icon.png"));
+
+  EnterMenu();
+  ASSERT_TRUE(RunUntil(ButtonIsUp, 4.2f));
+  EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(544));
+}
+
 TEST_F(ShelfScreens, LabelsFollowTheLanguage) {
   const std::array<std::string, 4> cases[] = {{"Filipino", "Kunin mo", "Inirekomenda", ""},
                                               {"Malayalam", "Get now", "Featured", ""},

@@ -17,8 +17,9 @@ void AdventurerGameElementActivator::Activate() {
   Object& piece = object();
   HintTarget::Wait(true);
   HintTarget::RemoveTupleTarget({piece, target});
-  Destroy(&piece.Get<DragAndDropComponent>());
-  Destroy(piece.Child(0));
+  DragAndDropComponent& drag = piece.Get<DragAndDropComponent>();
+  Destroy(drag.GetBaseHandler().object());
+  Destroy(&drag);
   piece.SetParent(&*target);
   Tween::Sequence(piece)
       .Append(TweenRotation(piece, rotationStart.z, duration * 0.5f).SetEase(Ease::OutBack))

@@ -1,5 +1,7 @@
 #include "game/activities/alien/alien.h"
 
+#include "game/puzzle/drag_and_drop.h"
+
 LUMO_COMPONENT(AlienMiniGame);
 LUMO_COMPONENT(AlienGamePairController);
 LUMO_COMPONENT(AlienHandler);
@@ -23,7 +25,7 @@ void AlienGameElementActivator::Describe(Fields& fields) {
 }
 
 void AlienGameElementActivator::Activate() {
-  Place(object().Child(0));
+  Place(object().Get<DragAndDropComponent>().GetBaseHandler().object());
   TweenScale(object(), 1.1f, duration * 0.2f).SetEase(Ease::OutBack).OnComplete(Bind([this] {
     Vanish();
   }));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/game_utility.h"
+#include "game/core/tree_checks.h"
 #include "game/puzzle/hint.h"
 
 LUMO_COMPONENT(FairyMiniGame);
@@ -69,6 +70,7 @@ void FairyTapAction::Describe(Fields& fields) {
   fields("uiSkeleton", uiSkeleton)("damaged", damaged, AnimationOf(uiSkeleton));
   fields("died", died, AnimationOf(uiSkeleton))("mushroomDied", mushroomDied);
   fields("uiSkeletonFairy", uiSkeletonFairy);
+  fields.Check([this] { return CheckChild(object(), 0, "where the hint points"); });
   fields("fairyAnimationName", fairyAnimationName, AnimationOf(uiSkeletonFairy));
   fields("fairyIdleAnimationName", fairyIdleAnimationName, AnimationOf(uiSkeletonFairy));
   fields("index", index);

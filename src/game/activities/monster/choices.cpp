@@ -2,9 +2,14 @@
 
 #include "engine/ui/button.h"
 #include "game/activities/monster/monster.h"
+#include "game/core/tree_checks.h"
 
 LUMO_COMPONENT(MonsterSubLevelElement);
 LUMO_COMPONENT(MonsterSubLevel);
+
+void MonsterSubLevelElement::Describe(Fields& fields) {
+  fields("id", id).Check([this] { return CheckChild(object(), 1, "where the hint points"); });
+}
 
 void MonsterSubLevelElement::Init(MonsterSubLevel& subLevel, float duration) {
   SceneEvent& onClick = object().Get<Button>().onClick;

@@ -8,7 +8,7 @@ class MonsterSubLevel;
 /// A button that chooses one part of an ice cream. Its children are images that start transparent.
 class MonsterSubLevelElement : public Component {
  public:
-  void Describe(Fields& fields) override { fields("id", id); }
+  void Describe(Fields& fields) override;
 
   /// Fades in, and takes clicks from then on.
   void Init(MonsterSubLevel& subLevel, float duration);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/core/game_utility.h"
+#include "game/core/tree_checks.h"
 
 LUMO_COMPONENT(PrinceTag);
 LUMO_COMPONENT(PrinceFlowerController);
@@ -12,7 +13,7 @@ LUMO_COMPONENT(PrinceGivingFlowers);
 
 namespace {
 
-void FadeInSparks(Image& image, Particles& sparks) {
+void VanishInSparks(Image& image, Particles& sparks) {
   TweenAlpha(image, 0, 0.1f);
   sparks.Play();
 }
@@ -34,6 +35,14 @@ bool PrincePickUp::PrinceIsNear() {
   return distance > x && distance > y;
 }
 
+void PrinceFlowerController::Describe(Fields& fields) {
+  PrincePickUp::Describe(fields);
+  fields.Check([this] {
+    const std::string wrong = CheckCarries<Image>(object(), "the flower");
+    return wrong.empty() ? CheckBelow<Particles>(object(), "its sparks") : wrong;
+  });
+}
+
 void PrinceFlowerController::OnStart() {
   image = object().Get<Image>();
   particleSystem = object().FindInChildren<Particles>();
@@ -41,19 +50,22 @@ void PrinceFlowerController::OnStart() {
 }
 
 Task<> PrinceFlowerController::Vanish() {
-  FadeInSparks(*image, *particleSystem);
+  VanishInSparks(*image, *particleSystem);
   co_return;
 }
 
 void PrinceBouqetController::Describe(Fields& fields) {
   PrincePickUp::Describe(fields);
   fields("images", images)("particleSystems", particleSystems);
+  fields.Check([this]() -> std::string {
+    if (std::min(images.size(), particleSystems.size()) >= kParts) return {};
+    return object().Path() + " needs " + std::to_string(kParts) + " images and sparks";
+  });
 }
 
 Task<> PrinceBouqetController::Vanish() {
-  constexpr int kParts = 4;
-  for (int i = 0; i < kParts; ++i) {
-    FadeInSparks(*images.at(i), *particleSystems.at(i));
+  for (std::size_t i = 0; i < kParts; ++i) {
+    VanishInSparks(*images.at(i), *particleSystems.at(i));
     co_await Milliseconds(100);
   }
 }

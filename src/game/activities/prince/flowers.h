@@ -34,6 +34,9 @@ class PrincePickUp : public Component {
 };
 
 class PrinceFlowerController : public PrincePickUp {
+ public:
+  void Describe(Fields& fields) override;
+
  protected:
   void OnStart() override;
   Task<> Vanish() override;
@@ -52,6 +55,7 @@ class PrinceBouqetController : public PrincePickUp {
   Task<> Vanish() override;
 
  private:
+  static constexpr std::size_t kParts = 4;
   std::vector<Ref<Image>> images;
   std::vector<Ref<Particles>> particleSystems;
 };

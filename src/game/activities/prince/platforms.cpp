@@ -1,6 +1,7 @@
 #include "game/activities/prince/platforms.h"
 
 #include "game/core/game_utility.h"
+#include "game/core/tree_checks.h"
 
 LUMO_COMPONENT(PrinceHandler);
 LUMO_COMPONENT(PrincePlatformAnimation);
@@ -43,6 +44,7 @@ Task<> PrincePlatformAnimation::Press() {
 void PrincePlatformTapAction::Describe(Fields& fields) {
   fields("blocked", blocked)("delayBeforeAnimation", delayBeforeAnimation);
   fields("delayAfterAnimation", delayAfterAnimation)("_id", _id);
+  fields.Check([this] { return CheckBelow<PrincePlatformAnimation>(object(), "its bounce"); });
 }
 
 void PrincePlatformTapAction::OnEnable() {
