@@ -27,6 +27,20 @@ class MermaidAndAlien : public ActivityTest {
            std::ranges::none_of(FindAllInScene<DragAndDropComponent>(),
                                 &DragAndDropComponent::clicksBlocked);
   }
+  /// The mermaid's game with other groups of pairs, given as the YAML list of its `groups`.
+  void EnterMermaidWith(const std::string& groups) {
+    AddFile("packs/mermaid/regrouped.yaml", R"yaml(
+extends: packs/mermaid/minigame
+children:
+- name: Steps
+  children:
+  - name: Game
+    components:
+      MermaidGamePairController:
+        groups:
+)yaml" + groups);
+    EnterActivity("mermaid", {"regrouped"});
+  }
   /// Plays until the drop is counted, and gives the piece.
   Ref<Object> PlacePiece() {
     EXPECT_TRUE(RunUntil(AllSlidIn));
@@ -43,20 +57,11 @@ class MermaidAndAlien : public ActivityTest {
 };
 
 TEST_F(MermaidAndAlien, GroupsArePlayedInOrderWithThePairsThatTheirCropKeeps) {
-  AddFile("packs/mermaid/cropped.yaml", R"yaml(
-extends: packs/mermaid/minigame
-children:
-- name: Steps
-  children:
-  - name: Game
-    components:
-      MermaidGamePairController:
-        groups:
+  EnterMermaidWith(R"yaml(
         - shuffleParams: {useCrop: true, elementsAfterCrop: 1}
           gamePairs: [{parent: Round2}, {parent: Round1}]
         - shuffleParams: {useCrop: true, elementsAfterCrop: 5}
           gamePairs: [{parent: Round0}])yaml");
-  EnterActivity("mermaid", {"cropped"});
   std::vector<std::string> placed;
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(endings, 0);
@@ -70,19 +75,8 @@ children:
 
 TEST_F(MermaidAndAlien, AGroupPlaysEachOfItsPairsInTheirOrderUnlessItShufflesThem) {
   const auto firstPieces = [this](const char* shuffled) {
-    AddFile("packs/mermaid/listed.yaml", std::string(R"yaml(
-extends: packs/mermaid/minigame
-children:
-- name: Steps
-  children:
-  - name: Game
-    components:
-      MermaidGamePairController:
-        groups:
-        - shuffleParams: {useShuffle: )yaml") +
-                                             shuffled + R"yaml(}
+    EnterMermaidWith(std::string("        - shuffleParams: {useShuffle: ") + shuffled + R"yaml(}
           gamePairs: [{parent: Round2}, {parent: Round0}, {parent: Round1}])yaml");
-    EnterActivity("mermaid", {"listed"});
     return PlacePiece()->name;
   };
   std::set<std::string> opening;
