@@ -27,6 +27,20 @@ class MermaidAndAlien : public ActivityTest {
            std::ranges::none_of(FindAllInScene<DragAndDropComponent>(),
                                 &DragAndDropComponent::clicksBlocked);
   }
+  /// The mermaid's game with other groups of pairs, given as the YAML list of its `groups`.
+  void EnterMermaidWith(const std::string& groups) {
+    AddFile("packs/mermaid/regrouped.yaml", R"yaml(
+extends: packs/mermaid/minigame
+children:
+- name: Steps
+  children:
+  - name: Game
+    components:
+      MermaidGamePairController:
+        groups:
+)yaml" + groups);
+    EnterActivity("mermaid", {"regrouped"});
+  }
   /// Plays until the drop is counted, and gives the piece.
   Ref<Object> PlacePiece() {
     EXPECT_TRUE(RunUntil(AllSlidIn));
@@ -43,20 +57,11 @@ class MermaidAndAlien : public ActivityTest {
 };
 
 TEST_F(MermaidAndAlien, GroupsArePlayedInOrderWithThePairsThatTheirCropKeeps) {
-  AddFile("packs/mermaid/cropped.yaml", R"yaml(
-extends: packs/mermaid/minigame
-children:
-- name: Steps
-  children:
-  - name: Game
-    components:
-      MermaidGamePairController:
-        groups:
+  EnterMermaidWith(R"yaml(
         - shuffleParams: {useCrop: true, elementsAfterCrop: 1}
           gamePairs: [{parent: Round2}, {parent: Round1}]
         - shuffleParams: {useCrop: true, elementsAfterCrop: 5}
           gamePairs: [{parent: Round0}])yaml");
-  EnterActivity("mermaid", {"cropped"});
   std::vector<std::string> placed;
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(endings, 0);
@@ -66,6 +71,26 @@ children:
               testing::ElementsAre("octopus", "whale", "scallop", "starfish", "fish", "jellyfish"));
   EXPECT_EQ(newPairs, 1);
   EXPECT_EQ(endings, 1);
+}
+
+TEST_F(MermaidAndAlien, AGroupPlaysEachOfItsPairsInTheirOrderUnlessItShufflesThem) {
+  const auto firstPieces = [this](const char* shuffled) {
+    EnterMermaidWith(std::string("        - shuffleParams: {useShuffle: ") + shuffled + R"yaml(}
+          gamePairs: [{parent: Round2}, {parent: Round0}, {parent: Round1}])yaml");
+    return PlacePiece()->name;
+  };
+  std::set<std::string> opening;
+  for (int visit = 0; visit < 4; ++visit) opening.insert(firstPieces("true"));
+  EXPECT_GT(opening.size(), 1);
+
+  newPairs = endings = 0;
+  EXPECT_THAT(firstPieces("false"), testing::AnyOf("octopus", "whale", "scallop"));
+  std::vector<std::string> placed;
+  for (int i = 0; i < 5; ++i) placed.push_back(PlacePiece()->name);
+  EXPECT_THAT(std::vector(placed.begin() + 2, placed.end()),
+              testing::UnorderedElementsAre("starfish", "fish", "jellyfish"));
+  EXPECT_EQ(newPairs, 2);
+  EXPECT_EQ(endings, 0);
 }
 
 TEST_F(MermaidAndAlien, AShapeBehindTheHatchRefusesPressesAndAllStillComeOut) {

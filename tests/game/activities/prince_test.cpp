@@ -56,6 +56,21 @@ TEST_F(Climb, TheQuickestChildEndsItOnceAtTheTopWithEveryFlower) {
   }
 }
 
+TEST_F(Climb, OnlyHisFirstJumpTakesOffHisShadowAndTheEndHidesTheLowestThreePlatforms) {
+  Enter();
+  const auto shadow = [] { return Named("Character").Get<UiSkeleton>().State().Current(1); };
+  FollowHint();
+  ASSERT_TRUE(shadow());
+  EXPECT_EQ(shadow()->Name(), "shadow-");
+  const float since = shadow()->time;
+  FollowHint();
+  EXPECT_GT(shadow()->time, since) << "not again";
+  for (int id = 2; id < 6; ++id) FollowHint();
+  ASSERT_TRUE(RunUntil([] { return Playing(Named("Character")) == "dragon_fly"; }));
+  for (int id = 0; id < 6; ++id)
+    EXPECT_EQ(FindObject("Platform" + std::to_string(id)) != nullptr, id > 2) << id;
+}
+
 TEST_F(Climb, TheDragonBringsHimDownAndThePrincessGetsHerFlowers) {
   Enter();
   for (int id = 0; id < 6; ++id) FollowHint();

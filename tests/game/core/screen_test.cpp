@@ -11,8 +11,10 @@ using ScreenShape = support::AppTest;
 TEST_F(ScreenShape, IsToldFromTheRatioOfItsSidesHoweverItIsTurned) {
   using enum ScreenType;
   const std::tuple<Vec2, ScreenType, bool> cases[] = {
-      {{2048, 1536}, Tablet, true}, {{1550, 1000}, Tablet, true}, {{1920, 1200}, Phone, true},
-      {{1610, 1000}, Phone, false}, {{1900, 1000}, Phone, false}, {{2340, 1080}, LongPhone, false}};
+      {{2048, 1536}, Tablet, true},    {{1550, 1000}, Tablet, true},
+      {{1920, 1200}, Phone, true},     {{1610, 1000}, Phone, false},
+      {{1900, 1000}, Phone, false},    {{1910, 1000}, LongPhone, false},
+      {{2340, 1080}, LongPhone, false}};
   for (const auto& [size, type, tabletLike] : cases) {
     for (const Vec2 turned : {size, Vec2(size.y, size.x)}) {
       screen.size = turned;

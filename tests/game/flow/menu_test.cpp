@@ -106,6 +106,15 @@ TEST_F(Menu, SnapsToTheNearestTileAfterADragAndCarriesOnAfterAFling) {
   EXPECT_NEAR(TileX(8), 0, 0.01f) << "one tile dragged and, at most, three flung";
 }
 
+TEST_F(Menu, TheSnapAfterADragTakesASecond) {
+  Open(0);
+  Drag({-2, 0}, {2, 0});
+  Run(0.8f);
+  EXPECT_GT(std::abs(TileX(12)), 0.02f) << "still on its way";
+  Run(0.3f);
+  EXPECT_NEAR(TileX(12), 0, 0.01f);
+}
+
 TEST_F(Menu, ATapFetchesANeighbourAndASecondTapOpensItsPack) {
   Open(2);
   Press({0, 0});  // A wobble on the middle tile must not cost the next tap.

@@ -1,5 +1,6 @@
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
+#include "engine/skeleton/animator.h"
 #include "game/core/actions.h"
 #include "game/flow/pack_buttons.h"
 #include "game/flow/pack_routine.h"
@@ -65,6 +66,88 @@ TEST_F(SceneFlow, AnActivitysEndLoadsThePacksObjectsBehindTheFadeAndARestartReus
   Frames();
   EXPECT_FALSE(first);
   EXPECT_EQ(Named("Plank").Path(), "Place/shelf/Plank");
+}
+
+TEST_F(SceneFlow, TheNewSceneStaysCoveredForAFifthOfASecondAndThenFadesInQuickly) {
+  SceneChanger::MoveToNewScene();
+  Run(0.16f);
+  EXPECT_EQ(Layer().color.a, 1) << "covered after half of 0.3 s";
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "puzzles"; }));
+  Run(0.17f);
+  EXPECT_EQ(Layer().color.a, 1);
+  Run(0.06f);
+  EXPECT_LT(Layer().color.a, 1);
+  EXPECT_TRUE(Layer().takesTouches);
+  Run(0.16f);
+  EXPECT_FALSE(Layer().takesTouches);
+}
+
+TEST_F(SceneFlow, AnActivitysOwnColourCoversTheScreenAtOnce) {
+  SceneChanger& changer = The<SceneChanger>();
+  changer.useCustomColor = true;
+  changer.customColor = Color(0.2f, 0.4f, 0.6f, 1);
+  SceneChanger::MoveToNewScene();
+  Frames();
+  EXPECT_EQ(Layer().color, changer.customColor);
+  ExpectToSettleIn("puzzles");
+  EXPECT_EQ(Layer().color, Color(0.2f, 0.4f, 0.6f, 0));
+}
+
+TEST_F(SceneFlow, TheWaysBackToTheMenuFadeWhiteInFourTenthsAndOnlyTheyPlayItsReturn) {
+  const struct {
+    const char* way;
+    std::function<void()> take;
+    bool returning;
+  } cases[] = {
+      {"to the menu", [] { The<ButtonToMenuHandler>().ToMenu(); }, true},
+      {"to the next pack", [] { The<ButtonToNextInMenu>().Action(); }, true},
+      {"the back key", [this] { Send(InputEvent::Kind::BackKey); }, true},
+      {"another", [] { SceneTransition::_instance().LoadSceneWithTransition("MainMenu"); }, false},
+  };
+  AddFile("scenes/MainMenu.yaml", R"(
+extends: stage
+children:
+  - name: Perch
+    components: {Animator: {entry: wave, clips: {wave: {self.rotate: [0: 0, 1: 10]}}}}
+  - {name: Menu, components: {SceneLoader: {animator: Perch}}})");
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.way);
+    EnterScene(R"(
+  - name: Ways
+    components: {ButtonToMenuHandler: {}, ButtonToNextInMenu: {}, EscapeSystem: {}})",
+               "dance");
+    Run(0.7f);
+    each.take();
+    if (each.returning) {
+      Run(0.17f);
+      EXPECT_EQ(ActiveSceneName(), "dance");
+      EXPECT_GT(Layer().color.a, 0.9f);
+      Run(0.06f);
+      EXPECT_EQ(ActiveSceneName(), "MainMenu");
+      Run(0.2f);
+      EXPECT_FALSE(Layer().takesTouches);
+    }
+    ExpectToSettleIn("MainMenu");
+    EXPECT_EQ(Named("Perch").Get<Animator>().Enabled(), each.returning);
+  }
+}
+
+TEST_F(SceneFlow, AChosenPackIsSavedOneFrameLaterAndDropsWhatWasHeldForIt) {
+  SceneChanger::MoveToNewScene();
+  ExpectToSettleIn("puzzles");
+  ASSERT_TRUE(Packs().GetObjectWithName(InitForPackObjects::Names::shelf));
+  const struct {
+    int chosen;
+    int saved;
+  } cases[] = {{1, 1}, {0, 0}, {2, 0}, {-1, 0}};
+  for (const auto& [chosen, saved] : cases) {
+    const int before = ThePreferences().GetInt("last_pack", -1);
+    Packs().SetCurrentPack(chosen);
+    EXPECT_FALSE(Packs().GetObjectWithName(InitForPackObjects::Names::shelf));
+    EXPECT_EQ(ThePreferences().GetInt("last_pack", -1), before) << "not yet";
+    Frames(2);
+    EXPECT_EQ(ThePreferences().GetInt("last_pack", -1), saved) << chosen;
+  }
 }
 
 TEST_F(SceneFlow, AMissingTemplateIsLoggedAndTheChangeStillEnds) {

@@ -79,6 +79,18 @@ TEST_F(MiniGame, AWrongTapLeavesTheLockFreeAndARightOneHoldsItUntilTheNextWish) 
   EXPECT_EQ(Named("Wish").Get<Image>().sprite, second.Child("Look").Get<Image>().sprite);
 }
 
+TEST_F(MiniGame, AWrongTapIsHeardAndARightOneIsNot) {
+  EnterTreasureGame();
+  Object& first = Wanted();
+  Object& second = Wanted(1);
+  Run(1);
+  Tap(second);
+  EXPECT_EQ(Sounding().count("wrong"), 1);
+  Run(1);
+  Tap(first);
+  EXPECT_EQ(Sounding().count("wrong"), 0);
+}
+
 TEST_F(MiniGame, TheEndOfAWrongTapsShakeDoesNotFreeTheLockOfTheRightTapAfterIt) {
   EnterTreasureGame();
   Object& first = Wanted();

@@ -107,6 +107,26 @@ TEST_F(ParentsPage, ALinkOpensOnceASecondEvenIfItsSectionWasLeftMeanwhile) {
                                             "https://legal.example/privacy-policy/"));
 }
 
+TEST_F(ParentsPage, ALinkIsBlockedForOneSecondAfterEachTryEvenOneThatOpenedNothing) {
+  device.build.legalUrl = "https://legal.example";
+  Open();
+  Object& privacy = Named("Privacy");
+  const auto opensAfter = [&](float seconds) {
+    Run(seconds);
+    const std::size_t before = phone.openedUrls.size();
+    Tap(privacy);
+    return phone.openedUrls.size() > before;
+  };
+  EXPECT_TRUE(opensAfter(0));
+  EXPECT_FALSE(opensAfter(0.9f));
+  EXPECT_TRUE(opensAfter(0.15f));
+  Run(1.1f);
+  privacy.Get<LinkOpener>().OnLinkPressed("nowhere");
+  EXPECT_FALSE(opensAfter(0.9f));
+  EXPECT_TRUE(opensAfter(0.15f));
+  EXPECT_THAT(phone.openedUrls, testing::Each("https://legal.example/privacy-policy/"));
+}
+
 TEST_F(ParentsPage, TheContactMailNamesTheAppAndItsBuild) {
   device.build.supportMailbox = "help@a.example";
   device.build.amazonSupportMailbox = "amazon@a.example";

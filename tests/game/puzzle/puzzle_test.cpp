@@ -32,6 +32,19 @@ TEST_F(Puzzle, TheShelfTakesWhatFitsAndSpreadsItOldestOnTop) {
   EXPECT_EQ(HolderHeights().size(), 2) << "702 fits exactly";
 }
 
+TEST_F(Puzzle, OffersItsPiecesInAnotherOrderOnAnotherVisit) {
+  std::set<std::vector<std::string>> orders;
+  for (int visit = 0; visit < 4; ++visit) {
+    EnterActivity("pirate", {"puzzles", "shelf"});
+    ASSERT_TRUE(RunUntil(HasHint));
+    Run(1);
+    std::vector<std::string> order;
+    for (const auto& [piece, target] : *HintTarget::targetsTuple) order.push_back(piece->name);
+    orders.insert(order);
+  }
+  EXPECT_GT(orders.size(), 1);
+}
+
 TEST_F(Puzzle, ALandingThatEmptiesTheShelfEndsNothingWhilePiecesAreLeft) {
   Enter({500, 500, 500});
   FollowHint();

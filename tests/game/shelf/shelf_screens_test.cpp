@@ -176,6 +176,32 @@ TEST_F(ShelfScreens, AnInstalledLeaderOpensAndTheOthersLeadToTheStoreOnceASecond
   EXPECT_EQ(phone.openedUrls.size(), 2u);
 }
 
+TEST_F(ShelfScreens, AStoreButtonRestsForASecondAndItsTapPutsTheOthersFirst) {
+  Fetch();
+  EnterShelf();
+  ShelfItem& tapped = Item(1);
+  const std::string id = tapped.bundleId;
+  std::map<std::string, int> before;
+  for (const std::string& each : Shown()) before[each] = ShelfData::GetBundleIdInfo(each)->score;
+  Tap(*tapped.getNowButton);
+  for (const auto& [each, score] : before) {
+    if (each == id) {
+      EXPECT_LT(Score(each), score);
+    } else {
+      EXPECT_GT(Score(each), score) << each;
+    }
+  }
+  const auto opensAfter = [&](float seconds) {
+    Run(seconds);
+    const std::size_t before = phone.openedUrls.size();
+    Tap(*tapped.getNowButton);
+    return phone.openedUrls.size() > before;
+  };
+  EXPECT_FALSE(opensAfter(0.9f));
+  EXPECT_TRUE(opensAfter(0.15f));
+  EXPECT_THAT(phone.openedUrls, testing::Each("market://details?id=" + id));
+}
+
 TEST_F(ShelfScreens, AnIdentifierThatIsNoPackageNameReachesNeitherTheStoreNorAnIntent) {
   Fetch();
   for (const std::string id : {"a.b&referrer=x", "a.b c", "a..b", "a.b.", "a.1", "ab", ""}) {
