@@ -92,9 +92,19 @@ TEST_F(Superhero, ADeedCountsOnceWhetherItCompletesOrIsCutShort) {
   EXPECT_EQ(TimesLogged("EndGameLevel"), 1);
 }
 
-TEST_F(Superhero, AllTheLitterIsInTheBinBeforeTheLidComesDown) {
+TEST_F(Superhero, TheLidStartsOverTheThirdPieceAndTheLastTwoStillGetInBeforeItCloses) {
   PlayUpTo("litter");
+  const Vec2 open = Place(Named("Lid"));
+  const auto moved = [&] { return glm::distance(Place(Named("Lid")), open); };
   FollowHint();
+  ASSERT_TRUE(RunUntil([] { return Named("Inside").ChildCount() == 2; }));
+  Frames(2);
+  EXPECT_EQ(moved(), 0);
+  ASSERT_TRUE(RunUntil([] { return Named("Inside").ChildCount() == 3; }));
+  Run(0.15f);
+  EXPECT_EQ(Named("Inside").ChildCount(), 3);
+  EXPECT_GT(moved(), 0.5f);
+
   ASSERT_TRUE(RunUntil([] { return Named("Inside").ChildCount() == 5; }));
   const float lifted = Place(Named("Lid")).y;
   Run(1.5f);

@@ -69,8 +69,16 @@ TEST_F(Santa, EachHouseTakesThePresentInItsWindowAndNoOther) {
     EXPECT_EQ(Playing(Named("Character"), 1), "");
     EXPECT_EQ(house.Child("Heart").Get<CanvasGroup>().alpha, 0);
 
-    Tap(Named(wish));
-    Run(2);
+    // The present flies all the way to the window, where the house takes it.
+    const Object& present = Named(wish);
+    const Vec2 window = Place(house.Child("Wish"));
+    float nearest = glm::distance(Place(present), window);
+    Tap(present);
+    for (float seconds = 0; seconds < 2; seconds += frameSeconds) {
+      Frames();
+      nearest = std::min(nearest, glm::distance(Place(present), window));
+    }
+    EXPECT_LT(nearest, 0.02f) << "house " << turn;
     EXPECT_THAT(OnOffer(), SizeIs(0));
     EXPECT_EQ(house.Child("Heart").Get<CanvasGroup>().alpha, 1);
   }

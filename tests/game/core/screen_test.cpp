@@ -8,19 +8,23 @@ namespace {
 using namespace TesselUtils;
 using ScreenShape = support::AppTest;
 
+// Each screen as it is listed, and turned a quarter. Only a screen wider than it is high lies
+// sideways: a square one is upright either way.
 TEST_F(ScreenShape, IsToldFromTheRatioOfItsSidesHoweverItIsTurned) {
   using enum ScreenType;
   const std::tuple<Vec2, ScreenType, bool> cases[] = {
-      {{2048, 1536}, Tablet, true},    {{1550, 1000}, Tablet, true},
-      {{1920, 1200}, Phone, true},     {{1610, 1000}, Phone, false},
-      {{1900, 1000}, Phone, false},    {{1910, 1000}, LongPhone, false},
-      {{2340, 1080}, LongPhone, false}};
+      {{1200, 1200}, Tablet, true},     {{2048, 1536}, Tablet, true},
+      {{1550, 1000}, Tablet, true},     {{1920, 1200}, Phone, true},
+      {{1610, 1000}, Phone, false},     {{1900, 1000}, Phone, false},
+      {{1910, 1000}, LongPhone, false}, {{2340, 1080}, LongPhone, false}};
   for (const auto& [size, type, tabletLike] : cases) {
-    for (const Vec2 turned : {size, Vec2(size.y, size.x)}) {
-      screen.size = turned;
+    const bool square = size.x == size.y;
+    for (const bool turned : {false, true}) {
+      screen.size = turned ? Vec2(size.y, size.x) : size;
       Frames();
-      EXPECT_EQ(ScreenUtils::GetScreenType(), type) << turned.x;
-      EXPECT_EQ(DeviceInfo::IsIpad(), tabletLike) << turned.x;
+      EXPECT_EQ(ScreenUtils::GetScreenType(), type) << screen.size.x;
+      EXPECT_EQ(DeviceInfo::IsIpad(), tabletLike) << screen.size.x;
+      EXPECT_EQ(DeviceInfo::IsDeviceLandscape(), !turned && !square) << screen.size.x;
     }
   }
 }

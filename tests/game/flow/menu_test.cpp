@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "game/core/parental_gate.h"
 #include "game/core/quit_popup.h"
+#include "game/core/scene_transition.h"
 #include "game/flow/pack_carousel.h"
 #include "game/flow/pack_tile.h"
 #include "support/app_test.h"
@@ -184,6 +185,25 @@ TEST_F(Menu, TheBackKeyClosesTheGateOrElseTogglesTheQuitPopup) {
   EXPECT_FALSE(app->QuitRequested());
   Tap(Named("Accept"));
   EXPECT_TRUE(app->QuitRequested());
+}
+
+TEST_F(Menu, TheBackKeyOpensNothingOverTheFadeToAChosenPack) {
+  Open(0);
+  Tap(Tile(0));
+  ASSERT_TRUE(RunUntil([] { return TesselUtils::SceneTransition::IsChangingScene(); }, 2));
+  const Object& blackout = Named("Blackout");
+  const float hidden = Named("QuitPopup").anchoredPosition.y;
+  Send(InputEvent::Kind::BackKey);
+  bool popupSeen = false;
+  for (int frame = 0; ActiveSceneName() == "MainMenu"; ++frame) {
+    ASSERT_LT(frame, 120);
+    popupSeen = popupSeen || Named("QuitPopup").anchoredPosition.y != hidden ||
+                blackout.Get<Image>().color.a > 0 || blackout.Get<Canvas>().takesTouches;
+    Frames();
+  }
+  EXPECT_FALSE(popupSeen);
+  Run(1);
+  EXPECT_EQ(ActiveSceneName(), "dress-up");
 }
 
 }  // namespace
