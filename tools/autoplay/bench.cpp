@@ -8,6 +8,7 @@
 
 #include "autoplay/bare_window.h"
 #include "autoplay/sight.h"
+#include "desktop/system_clock.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/world.h"
 
@@ -40,6 +41,7 @@ double Bench::Histogram::Percentile(double share) const {
 
 Bench::Bench(Tablet& tablet) : tablet_(tablet) {
   tablet.screen.eager = true;
+  tablet.workers.eager = true;
   tablet.speaker.heard = true;
 }
 
@@ -55,8 +57,11 @@ void Bench::OnFrame() {
   // Enough for the driver to take the memory that it takes in play.
   constexpr int kFramesToADrawnOne = 200;
   if (tablet_.Frames() % kFramesToADrawnOne == 0) tablet_.screen.DrawLastFrame();
-  // The decoding threads get the time that a device would give them before the next frame.
-  tablet_.machine.screen.WaitForDecoding(tablet_.FrameSeconds() - tablet_.LastFrameCost());
+  // The other threads get the time that a device would give them before the next frame.
+  const desktop::SystemClock wall;
+  const double rest = tablet_.FrameSeconds() - tablet_.LastFrameCost();
+  tablet_.machine.screen.WaitForDecoding(rest);
+  tablet_.workers.WaitUntilIdle(rest - wall.Seconds());
 
   // Loading is what happens behind the closed fade, the switch itself, and the first picture.
   const bool first = std::exchange(drawnVisit_, tablet_.VisitCount()) != tablet_.VisitCount();

@@ -27,7 +27,9 @@ Tablet::Tablet(const Settings& settings)
               machine.device.build,
               machine.device.shipped,
               machine.device.dataFolder},
-      nextSeed_(settings.seed) {}
+      nextSeed_(settings.seed) {
+  device_.startWork = [this](std::function<void()> work) { workers.Start(std::move(work)); };
+}
 
 void Tablet::Launch() {
   if (app_) Close();

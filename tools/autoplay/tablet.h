@@ -10,6 +10,7 @@
 #include "autoplay/lazy_screen.h"
 #include "autoplay/lazy_speaker.h"
 #include "autoplay/patient_web.h"
+#include "autoplay/workers.h"
 #include "desktop/machine.h"
 #include "engine/app.h"
 #include "engine/ports/clock.h"
@@ -94,6 +95,7 @@ class Tablet {
   /// The pack that the run is about.
   std::string pack;
   std::vector<Watcher*> watchers;
+  Workers workers;
 
  private:
   void BeginVisit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct BuildSettings {
   std::vector<std::string> ownApps;
 };
 
+/// Runs work on a thread of the device's, where no frame waits for it.
+using WorkStarter = std::function<void(std::function<void()> work)>;
+
 /// All that the engine knows of the machine it runs on. The ports outlive the app.
 struct Device {
   Screen& screen;
@@ -41,6 +45,8 @@ struct Device {
   /// The resources that came with the app: a folder on the desktop, the package's own on a phone.
   std::shared_ptr<FileSource> shipped;
   std::string dataFolder;  ///< Holds preferences.json and files/.
+  /// Empty: each piece of work gets a thread of its own.
+  WorkStarter startWork;
 };
 
 }  // namespace engine
