@@ -38,13 +38,16 @@ struct LoopbackServer::State {
       return stopping || reply.dropsInsteadOfPausing || offset < reply.allowedBytes;
     });
     if (stopping || offset >= reply.allowedBytes) return false;
-    const std::string piece = reply.body.substr(offset, reply.allowedBytes - offset);
+    const std::string piece =
+        reply.repeats ? reply.body : reply.body.substr(offset, reply.allowedBytes - offset);
     lock.unlock();
     sink.write(piece.data(), piece.size());
     lock.lock();
     sent[replying] = offset + piece.size();
     lock.unlock();
-    if (!reply.tellsLength && offset + piece.size() == reply.body.size()) sink.done();
+    if (!reply.tellsLength && !reply.repeats && offset + piece.size() == reply.body.size()) {
+      sink.done();
+    }
     return true;
   }
 

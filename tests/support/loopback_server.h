@@ -17,6 +17,8 @@ class LoopbackServer {
     std::size_t allowedBytes = std::string::npos;
     bool dropsInsteadOfPausing = false;
     bool tellsLength = true;
+    /// The body comes again and again, for ever: with no told length, an answer that never ends.
+    bool repeats = false;
     int status = 200;
   };
 

@@ -44,35 +44,55 @@ std::vector<fs::path> Listing(const fs::path& folder) {
 
 void ContentBundle::CloseZip::operator()(zip* archive) const { zip_discard(archive); }
 
+std::shared_ptr<ContentBundle> ContentBundle::Verdict::Logged(const std::string& name) const {
+  if (!bundle) Log("The bundle " + name + " cannot be used: " + fault);
+  return bundle;
+}
+
+ContentBundle::Verdict ContentBundle::Check(const std::string& name,
+                                            std::shared_ptr<const std::string> bytes,
+                                            const StopFlag& stop) {
+  zip* archive = bytes ? OpenZipInMemory(*bytes) : nullptr;
+  return Checked(name, archive, std::move(bytes), stop);
+}
+
+ContentBundle::Verdict ContentBundle::Check(const std::string& name, const std::string& path,
+                                            const StopFlag& stop) {
+  return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr, stop);
+}
+
 std::shared_ptr<ContentBundle> ContentBundle::FromBytes(const std::string& name,
                                                         std::shared_ptr<const std::string> bytes) {
-  return Checked(name, OpenZipInMemory(*bytes), bytes);
+  const StopFlag never{false};
+  return Check(name, std::move(bytes), never).Logged(name);
 }
 
 std::shared_ptr<ContentBundle> ContentBundle::FromFile(const std::string& name,
                                                        const std::string& path) {
-  return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr);
+  const StopFlag never{false};
+  return Check(name, path, never).Logged(name);
 }
 
-std::shared_ptr<ContentBundle> ContentBundle::Checked(const std::string& name, zip* archive,
-                                                      std::shared_ptr<const std::string> bytes) {
+ContentBundle::Verdict ContentBundle::Checked(const std::string& name, zip* archive,
+                                              std::shared_ptr<const std::string> bytes,
+                                              const StopFlag& stop) {
   auto bundle = std::make_shared<ContentBundle>();
   bundle->name_ = name;
   bundle->bytes_ = std::move(bytes);
   bundle->archive_.reset(archive);
-  const std::string fault = bundle->Examine();
-  if (fault.empty()) return bundle;
-  Log("The bundle " + name + " cannot be used: " + fault);
-  return nullptr;
+  std::string fault = bundle->Examine(stop);
+  if (!fault.empty()) bundle.reset();
+  return {std::move(bundle), std::move(fault)};
 }
 
-std::string ContentBundle::Examine() {
+std::string ContentBundle::Examine(const StopFlag& stop) {
   if (!archive_) return "it is no sound zip file";
   const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
   if (std::cmp_greater(count, kMaxEntries)) return "it holds too many files";
 
   std::size_t unpackedBytes = 0;
   for (zip_int64_t index = 0; index < count; ++index) {
+    if (stop) return "its check was given up";
     zip_stat_t stat;
     if (zip_stat_index(archive_.get(), index, 0, &stat) != 0) return "its list is damaged";
     std::string path = stat.name;
@@ -83,11 +103,26 @@ std::string ContentBundle::Examine() {
 
     unpackedBytes += stat.size;
     if (stat.size > kMaxEntryBytes || unpackedBytes > kMaxUnpackedBytes) return "it is too large";
-    if (!entries_.emplace(path, Entry{stat.index, stat.size}).second) return path + " comes twice";
-    if (!Read(path)) return path + " is damaged";
+    const auto [entry, added] = entries_.emplace(path, Entry{stat.index, stat.size});
+    if (!added) return path + " comes twice";
+    if (!Sound(entry->second, stop)) return stop ? "its check was given up" : path + " is damaged";
     if (path.starts_with("scenes/") && path.ends_with(".yaml")) scenePaths_.push_back(path);
   }
   return scenePaths_.empty() ? "it holds no scene" : "";
+}
+
+bool ContentBundle::Sound(const Entry& entry, const StopFlag& stop) const {
+  // A piece at a time, so that a large file needs little memory and a stop comes soon.
+  constexpr std::size_t kPieceBytes = 1 << 20;
+  const std::lock_guard lock(reading_);
+  zip_file_t* file = zip_fopen_index(archive_.get(), entry.index, 0);
+  if (!file) return false;
+  std::string piece(std::min(entry.size, kPieceBytes) + 1, '\0');
+  std::size_t read = 0;
+  zip_int64_t got = 0;
+  // The checksum is compared only by a read that meets the end.
+  while (!stop && (got = zip_fread(file, piece.data(), piece.size())) > 0) read += got;
+  return zip_fclose(file) == 0 && got == 0 && read == entry.size && !stop;
 }
 
 std::optional<std::string> ContentBundle::Read(const std::string& path) const {
@@ -110,6 +145,17 @@ std::vector<std::string> ContentBundle::List() const {
   for (const auto& [path, entry] : entries_) paths.push_back(path);
   return paths;
 }
+
+BundleCheck::BundleCheck(std::string name, std::string path)
+    : name_(std::move(name)), check_([name = name_, path = std::move(path)](const StopFlag& stop) {
+        return ContentBundle::Check(name, path, stop);
+      }) {}
+
+BundleCheck::BundleCheck(std::string name, std::function<std::optional<std::string>()> read)
+    : name_(std::move(name)), check_([name = name_, read = std::move(read)](const StopFlag& stop) {
+        auto bytes = std::make_shared<const std::string>(read().value_or(""));
+        return ContentBundle::Check(name, std::move(bytes), stop);
+      }) {}
 
 bool BundleCache::Valid() const { return FolderExists(folder_); }
 
@@ -152,7 +198,10 @@ IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key&
   }
 }
 
-IncomingBundle::~IncomingBundle() { CloseFile(); }
+IncomingBundle::~IncomingBundle() {
+  finishing_.reset();
+  CloseFile();
+}
 
 void IncomingBundle::Append(std::string_view bytes) {
   if (file_) {
@@ -168,16 +217,37 @@ void IncomingBundle::Append(std::string_view bytes) {
   kept_ += bytes;
 }
 
-std::shared_ptr<ContentBundle> IncomingBundle::Finish() {
-  if (!file_)
-    return ContentBundle::FromBytes(name_, std::make_shared<std::string>(std::move(kept_)));
-  // The open file serves on, whatever becomes of its name.
-  auto bundle = ContentBundle::FromFile(name_, file_->Beside());
-  if (const std::error_code error = bundle ? file_->Commit() : std::error_code()) {
-    LogCannotCache(error);
+void IncomingBundle::Finish() {
+  if (finishing_) return;
+  if (!file_) {
+    finishing_.emplace(
+        [name = name_, bytes = std::make_shared<const std::string>(std::move(kept_))](
+            const StopFlag& stop) { return Outcome{ContentBundle::Check(name, bytes, stop)}; });
+    return;
   }
+  finishing_.emplace([name = name_, file = &*file_](const StopFlag& stop) {
+    // The open file serves on, whatever becomes of its name.
+    Outcome outcome{ContentBundle::Check(name, file->Beside(), stop)};
+    if (outcome.verdict.bundle) outcome.notCached = file->Commit();
+    return outcome;
+  });
+}
+
+void IncomingBundle::Abandon() {
+  if (finishing_) return;
+  kept_.clear();
+  finishing_.emplace([file = file_ ? &*file_ : nullptr](const StopFlag&) {
+    if (file) file->Discard();
+    return Outcome{};
+  });
+}
+
+std::shared_ptr<ContentBundle> IncomingBundle::Take() {
+  const Outcome outcome = finishing_->Take();
+  finishing_.reset();
+  if (outcome.notCached) LogCannotCache(outcome.notCached);
   CloseFile();
-  return bundle;
+  return outcome.verdict.Logged(name_);
 }
 
 void IncomingBundle::LogCannotCache(std::error_code error) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/file_source.h"
+#include "engine/async/background.h"
 #include "engine/services/files.h"
 
 struct zip;
@@ -24,8 +25,22 @@ class ContentBundle : public FileSource {
   /// the headers of every file. A download stops there.
   static constexpr std::size_t kMaxFileBytes = kMaxUnpackedBytes + kMaxEntries * 1024;
 
-  /// Both give none, and a line in the log, unless the zip is a sound bundle: at least one scene,
-  /// no path that leads outside, sizes within bounds and every file true to its checksum.
+  /// What a check of a zip found: the bundle, or none and what is wrong with the zip.
+  struct Verdict {
+    std::shared_ptr<ContentBundle> bundle;
+    std::string fault;
+
+    /// The bundle; without one, a line in the log that names it.
+    std::shared_ptr<ContentBundle> Logged(const std::string& name) const;
+  };
+
+  /// A zip is a sound bundle when it holds at least one scene, no path that leads outside, sizes
+  /// within bounds and every file true to its checksum. These two judge it and log nothing, so any
+  /// thread may call them; a raised `stop` ends the check early, with a fault.
+  static Verdict Check(const std::string& name, std::shared_ptr<const std::string> bytes,
+                       const StopFlag& stop);
+  static Verdict Check(const std::string& name, const std::string& path, const StopFlag& stop);
+  /// On the caller's thread: none, and a line in the log, unless the zip is a sound bundle.
   static std::shared_ptr<ContentBundle> FromBytes(const std::string& name,
                                                   std::shared_ptr<const std::string> bytes);
   static std::shared_ptr<ContentBundle> FromFile(const std::string& name, const std::string& path);
@@ -47,10 +62,12 @@ class ContentBundle : public FileSource {
     void operator()(zip* archive) const;
   };
 
-  static std::shared_ptr<ContentBundle> Checked(const std::string& name, zip* archive,
-                                                std::shared_ptr<const std::string> bytes);
+  static Verdict Checked(const std::string& name, zip* archive,
+                         std::shared_ptr<const std::string> bytes, const StopFlag& stop);
   /// Gives what is wrong with the zip, or nothing.
-  std::string Examine();
+  std::string Examine(const StopFlag& stop);
+  /// Reads a file through to its end, where its checksum is compared, a piece at a time.
+  bool Sound(const Entry& entry, const StopFlag& stop) const;
 
   std::string name_;
   std::shared_ptr<const std::string> bytes_;  ///< None when the zip is a file.
@@ -58,6 +75,22 @@ class ContentBundle : public FileSource {
   mutable std::mutex reading_;
   std::map<std::string, Entry> entries_;
   std::vector<std::string> scenePaths_;
+};
+
+/// A bundle that is being checked on another thread; no frame waits for it.
+class BundleCheck {
+ public:
+  BundleCheck(std::string name, std::string path);
+  /// Reads the bytes on that thread too.
+  BundleCheck(std::string name, std::function<std::optional<std::string>()> read);
+
+  bool Done() const { return check_.Done(); }
+  /// Once done, and once: the bundle, or none with a line in the log.
+  std::shared_ptr<ContentBundle> Take() { return check_.Take().Logged(name_); }
+
+ private:
+  std::string name_;
+  Background<ContentBundle::Verdict> check_;
 };
 
 /// Bundles that were downloaded once, each in the file <folder>/<entry>/<version>.bundle.
@@ -96,10 +129,22 @@ class IncomingBundle {
   ~IncomingBundle();
 
   void Append(std::string_view bytes);
-  /// The bundle, which is now cached; none when the pieces make no sound one.
-  std::shared_ptr<ContentBundle> Finish();
+  /// When all has come: checks the bundle on another thread, and caches it there when it is sound,
+  /// so that no frame waits for the check or the flush. Once is enough.
+  void Finish();
+  /// When the answer failed: removes what was written, on another thread too. Once is enough.
+  void Abandon();
+  bool Finished() const { return finishing_ && finishing_->Done(); }
+  /// Once finished and not abandoned: the bundle, which is now cached; none when the pieces make
+  /// no sound one.
+  std::shared_ptr<ContentBundle> Take();
 
  private:
+  struct Outcome {
+    ContentBundle::Verdict verdict;
+    std::error_code notCached;
+  };
+
   void LogCannotCache(std::error_code error) const;
   void CloseFile();
 
@@ -108,6 +153,8 @@ class IncomingBundle {
   std::optional<NewFile> file_;
   std::size_t written_ = 0;  ///< Bytes.
   std::string kept_;         ///< All the bytes, when there is no file.
+  /// Uses the file, so it ends before the file goes.
+  std::optional<Background<Outcome>> finishing_;
 };
 
 }  // namespace engine

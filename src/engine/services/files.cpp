@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -54,10 +55,11 @@ NewFile::NewFile(std::string path) : path_(std::move(path)), beside_(path_ + ".p
   if (file_ < 0) error_ = LastError();
 }
 
-NewFile::~NewFile() {
+void NewFile::Discard() {
   if (file_ < 0) return;
-  close(file_);
+  close(std::exchange(file_, -1));
   if (!beside_.empty()) unlink(beside_.c_str());
+  if (!error_) error_ = std::make_error_code(std::errc::bad_file_descriptor);
 }
 
 std::error_code NewFile::Append(std::string_view bytes) {

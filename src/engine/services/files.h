@@ -22,13 +22,16 @@ class NewFile {
   /// Makes the folder when it is missing.
   explicit NewFile(std::string path);
   /// Removes what was not committed.
-  ~NewFile();
+  ~NewFile() { Discard(); }
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
   /// Both give the first error so far, after which nothing more is written.
   std::error_code Append(std::string_view bytes);
   std::error_code Commit();
+  /// Closes the file, and removes it unless committed. For a large one that takes a while, so it
+  /// may be done on another thread before the file is let go.
+  void Discard();
   /// Where the pieces are until then.
   const std::string& Beside() const { return beside_; }
 

@@ -49,20 +49,43 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels)
 }
 
 BundleRequest::BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key)
-    : name_(std::move(name)), cached_(TheBundleCache().Open(key, name_)) {
-  if (cached_) return;
-  incoming_.emplace(TheBundleCache(), key, name_);
-  answer_ = TheWeb().Get(url, ContentBundle::kMaxFileBytes,
+    : url_(url), name_(std::move(name)), key_(key) {
+  const std::string path = TheBundleCache().PathOf(key);
+  if (FileExists(path)) {
+    cacheCheck_.emplace(name_, path);
+  } else {
+    Download();
+  }
+}
+
+void BundleRequest::Download() {
+  incoming_.emplace(TheBundleCache(), key_, name_);
+  answer_ = TheWeb().Get(url_, ContentBundle::kMaxFileBytes,
                          [this](std::string_view bytes) { incoming_->Append(bytes); });
 }
 
+bool BundleRequest::Done() {
+  if (cacheCheck_) {
+    if (!cacheCheck_->Done()) return false;
+    cached_ = cacheCheck_->Take();
+    cacheCheck_.reset();
+    // A damaged copy is fetched again, and the new one takes its place.
+    if (!cached_) Download();
+    return cached_ != nullptr;
+  }
+  if (cached_) return true;
+  if (!answer_->done) return false;
+  answer_->error.empty() ? incoming_->Finish() : incoming_->Abandon();
+  return incoming_->Finished();
+}
+
 std::shared_ptr<ContentBundle> BundleRequest::Finish() {
-  if (Cached()) return cached_;
+  if (cached_) return cached_;
   if (!answer_->error.empty()) {
     Log("The bundle " + name_ + " did not arrive: " + answer_->error);
     return nullptr;
   }
-  return incoming_->Finish();
+  return incoming_->Take();
 }
 
 }  // namespace engine

@@ -51,18 +51,28 @@ class WebRequest {
 };
 
 /// Gets a content bundle from the cache, and asks the server only when the cache has no sound one.
+/// Both the cached bundle and the one that arrives are checked on another thread.
 class BundleRequest {
  public:
   BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key);
 
-  bool Cached() const { return !answer_; }
-  bool Done() const { return Cached() || answer_->done; }
-  float Progress() const { return Cached() ? 1 : answer_->progress; }
+  /// The cache holds the bundle: it is being checked, or it was found sound.
+  bool Cached() const { return cacheCheck_ || cached_; }
+  /// Its bytes are on their way from the server.
+  bool Downloading() const { return answer_ && !answer_->done; }
+  /// Goes on from a stage that has ended, and says whether the request is done. Once a frame.
+  bool Done();
+  float Progress() const { return Cached() ? 1 : answer_ ? answer_->progress : 0; }
   /// Once done: the bundle, which is now cached, or none with a line in the log.
   std::shared_ptr<ContentBundle> Finish();
 
  private:
+  void Download();
+
+  std::string url_;
   std::string name_;
+  BundleCache::Key key_;
+  std::optional<BundleCheck> cacheCheck_;
   std::shared_ptr<ContentBundle> cached_;
   std::optional<IncomingBundle> incoming_;
   std::shared_ptr<const WebAnswer> answer_;

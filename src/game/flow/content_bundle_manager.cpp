@@ -1,5 +1,6 @@
 #include "game/flow/content_bundle_manager.h"
 
+#include "engine/app.h"
 #include "engine/assets/data.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
@@ -63,11 +64,13 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
       url->value_or(engine::TheBuildSettings().contentUrl) + name + ".bundle";
   Log("url: " + address);
   engine::BundleRequest request(address, name, CacheKey(name));
-  // A cached bundle is done at once, so it needs no network and shows no progress.
+  // A cached bundle needs no network and shows no progress; nor does the check of one that came.
   while (!request.Done()) {
-    if (!InternetManager::IsInternetWorking()) co_return OnLoadFailed();
-    Log("Progres: " + engine::ToText(request.Progress()));
-    showProgress(request.Progress());
+    if (request.Downloading()) {
+      if (!InternetManager::IsInternetWorking()) co_return OnLoadFailed();
+      Log("Progres: " + engine::ToText(request.Progress()));
+      showProgress(request.Progress());
+    }
     co_await engine::NextFrame();
   }
   co_await engine::NextFrame();
@@ -95,11 +98,15 @@ engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
                                                      engine::Callback OnLoadFailed) {
   if (IsHeld(name)) co_return onCompleteLoad(*activeBundle);
   Hold(nullptr);
-  co_await engine::NextFrame();
 
-  const auto bytes = engine::ShippedContent().Read(PlatformFolder() + "/" + name + ".bundle");
-  const Bundle bundle = engine::ContentBundle::FromBytes(
-      name, std::make_shared<const std::string>(bytes.value_or("")));
+  // The check holds the shipped resources, and reads them on its own thread.
+  engine::BundleCheck check(
+      name, [shipped = engine::TheDevice().shipped,
+             path = PlatformFolder() + "/" + name + ".bundle"] { return shipped->Read(path); });
+  do {
+    co_await engine::NextFrame();
+  } while (!check.Done());
+  const Bundle bundle = check.Take();
   if (!bundle) {
     OnLoadFailed();
     co_return Log("Failed to load the bundle " + name);

@@ -1,7 +1,9 @@
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "engine/services/content_bundle.h"
 #include "engine/services/files.h"
@@ -21,6 +23,13 @@ class StorageTest : public support::AppTest {
  protected:
   static std::shared_ptr<ContentBundle> BundleOf(const std::string& zip) {
     return ContentBundle::FromBytes("toys", std::make_shared<const std::string>(zip));
+  }
+
+  /// What the bundle became, once its check on the other thread has ended.
+  static std::shared_ptr<ContentBundle> Finished(IncomingBundle& incoming) {
+    incoming.Finish();
+    while (!incoming.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return incoming.Take();
   }
 
   support::ScratchFolder folder;
@@ -105,6 +114,14 @@ TEST_F(StorageTest, WhatIsNotASoundBundleIsRefused) {
   EXPECT_TRUE(BundleOf(good));
 }
 
+TEST_F(StorageTest, ACheckThatIsToldToStopGivesUpTheBundle) {
+  const StopFlag stop{true};
+  const auto zip = std::make_shared<const std::string>(ZipOf({{"scenes/A.yaml", "a"}}));
+  const ContentBundle::Verdict verdict = ContentBundle::Check("toys", zip, stop);
+  EXPECT_FALSE(verdict.bundle);
+  EXPECT_EQ(verdict.fault, "its check was given up");
+}
+
 TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
   const BundleCache cache(folder / "cache");
   const std::string zip = ZipOf({{"scenes/A.yaml", "a"}});
@@ -112,8 +129,8 @@ TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
   IncomingBundle outside(cache, {"../outside"}, "toys");
   IncomingBundle first(cache, {"toys"}, "toys"), second(cache, {"toys"}, "toys");
   for (IncomingBundle* each : {&outside, &first, &second}) each->Append(zip);
-  const auto stray = outside.Finish(), kept = first.Finish();
-  EXPECT_TRUE(second.Finish());
+  const auto stray = Finished(outside), kept = Finished(first);
+  EXPECT_TRUE(Finished(second));
   EXPECT_FALSE(fs::exists(folder / "outside"));
   EXPECT_TRUE(cache.Open({"toys"}, "toys"));
 
@@ -137,7 +154,7 @@ TEST_F(StorageTest, ABundleThatFillsTheDiskHalfwayStillServesAndLeavesNothing) {
   setrlimit(RLIMIT_FSIZE, &usual);
   incoming.Append(zip.substr(2000));
 
-  EXPECT_TRUE(incoming.Finish());
+  EXPECT_TRUE(Finished(incoming));
   EXPECT_EQ(TimesLogged("Cannot cache"), 1);
   EXPECT_TRUE(fs::is_empty(folder / "cache"));
 }

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <semaphore>
+#include <thread>
 
 #include "desktop/curl_web.h"
 #include "engine/assets/resources.h"
@@ -24,6 +26,33 @@ using engine::Unowned;
 using TesselUtils::ContentBundleManager;
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+/// Holds each piece of the work that no frame waits for at a gate, until the test lets it through.
+class HeldWork {
+ public:
+  explicit HeldWork(engine::Device& device) : device_(device) {
+    device.startWork = [this](std::function<void()> work) {
+      ++started_;
+      threads_.emplace_back([this, work = std::move(work)] {
+        gate_.acquire();
+        work();
+      });
+    };
+  }
+  ~HeldWork() {
+    device_.startWork = {};
+    gate_.release(static_cast<std::ptrdiff_t>(threads_.size()));
+  }
+
+  int Started() const { return started_; }
+  void Let() { gate_.release(); }
+
+ private:
+  engine::Device& device_;
+  int started_ = 0;
+  std::counting_semaphore<> gate_{0};
+  std::vector<std::jthread> threads_;
+};
 
 class ContentBundleTest : public support::AppTest {
  protected:
@@ -112,16 +141,25 @@ TEST_F(ContentBundleTest, ABadAnswerFailsOnceAndCachesNothingAndTheNextStartSucc
   Run(0.2f);
   expectFailure("a stall");
 
+  std::vector<std::pair<std::string, std::string>> crowd{{"scenes/Toys.yaml", ""}};
+  for (std::size_t index = 0; index < engine::ContentBundle::kMaxEntries; ++index) {
+    crowd.emplace_back(std::to_string(index), "");
+  }
   const std::pair<const char*, support::LoopbackServer::Reply> replies[] = {
       {"a drop", {.body = toys, .allowedBytes = 5000, .dropsInsteadOfPausing = true}},
       {"half a zip", {toys.substr(0, 5000)}},
       {"garbage", {"<html>Log in to the hotel's network</html>"}},
+      {"too many files", {support::ZipOf(crowd)}},
+      {"an endless answer",
+       {.body = std::string(1 << 20, 'x'), .tellsLength = false, .repeats = true}},
   };
   for (const auto& [what, reply] : replies) {
     server.Serve(PathOf("toys"), reply);
     Begin();
     expectFailure(what);
   }
+  EXPECT_EQ(TimesLogged("The bundle toys cannot be used: it holds too many files"), 1);
+  EXPECT_EQ(TimesLogged("The bundle toys did not arrive: The answer is too large"), 1);
 
   server.Serve(PathOf("toys"), {toys});
   Network().offline = true;
@@ -130,6 +168,31 @@ TEST_F(ContentBundleTest, ABadAnswerFailsOnceAndCachesNothingAndTheNextStartSucc
   expectFailure("no network");
   Network().offline = false;
   EXPECT_EQ(Download(), "downloaded");
+}
+
+TEST_F(ContentBundleTest, NoFrameWaitsForTheCheckOfABundleThatCameNorOfTheOneInTheCache) {
+  HeldWork held(device);
+  server.Serve(PathOf("toys"), {toys});
+  Begin();
+  ASSERT_TRUE(RunUntilServed([&] { return held.Started() == 1; }));
+  const std::size_t shown = progress.size();
+  Frames(60);
+  EXPECT_THAT(outcomes, IsEmpty());
+  EXPECT_EQ(progress.size(), shown);
+  held.Let();
+  EXPECT_EQ(Outcome(), "downloaded");
+
+  // Being checked, the cached bundle needs no network either.
+  Network().offline = true;
+  StartAgain();
+  Begin();
+  Frames(60);
+  EXPECT_EQ(held.Started(), 2);
+  EXPECT_THAT(outcomes, IsEmpty());
+  held.Let();
+  EXPECT_EQ(Outcome(), "cached");
+  EXPECT_THAT(progress, IsEmpty());
+  EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(ContentBundleTest, ADamagedCacheEntryIsDownloadedAgain) {
@@ -163,10 +226,11 @@ TEST_F(ContentBundleTest, ALocalBundleComesFromThePlatformsFolderOfTheShippedRes
   device.shipped = std::make_shared<engine::FolderSource>(shipped.Path());
   for (const auto platform : {engine::Platform::Android, engine::Platform::IPhone}) {
     phone.platform = platform;
+    const std::size_t before = outcomes.size();
     The<ContentBundleManager>().StartRoutine(ContentBundleManager::LoadLocalBundle(
         "toys", Unowned([this](auto bundle) { outcomes.push_back(bundle->Name()); }),
         Unowned([this] { outcomes.push_back("failed"); })));
-    Frames(2);
+    RunUntilServed([&] { return outcomes.size() > before; });
   }
   EXPECT_THAT(outcomes, ElementsAre("failed", "toys"));
   EXPECT_TRUE(TheResources().Has("scenes/Toys.yaml"));
