@@ -12,7 +12,6 @@ namespace desktop {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-constexpr std::size_t kFileBytesPerPoll = 1 << 20;
 constexpr char kTooLarge[] = "The answer is too large";
 
 /// File names on a server may hold blanks, which an address may not.
@@ -30,6 +29,8 @@ class CurlWeb::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
+  /// Before the connections are worked, once a poll.
+  virtual void BeginPoll() {}
   virtual void Advance() = 0;
 
   const std::shared_ptr<engine::WebAnswer> answer = std::make_shared<engine::WebAnswer>();
@@ -68,7 +69,7 @@ class CurlWeb::FileTransfer : public Transfer {
 
   void Advance() override {
     if (!file_.is_open() && !Open()) return;
-    piece_.resize(std::min(size_ - receivedBytes_, kFileBytesPerPoll));
+    piece_.resize(std::min(size_ - receivedBytes_, CurlWeb::kBytesPerPoll));
     if (!file_.read(piece_.data(), std::ssize(piece_))) return Fail("Cannot read " + path_);
     Take(piece_);
     receivedBytes_ == size_ ? Finish(200) : ReportProgress(size_);
@@ -137,7 +138,7 @@ class CurlWeb::HttpTransfer : public Transfer {
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     // Giving up must not wait for a name look-up that hangs.
     curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-    // One frame reads only a few buffers, so their size sets the top speed.
+    // Large pieces, so that a frame's share comes in a few calls.
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, 512L << 10);
     // A told length above it fails the request before the body is read.
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largestBytes));
@@ -149,6 +150,12 @@ class CurlWeb::HttpTransfer : public Transfer {
   ~HttpTransfer() override {
     curl_multi_remove_handle(web_.connections_->multi, easy_);
     curl_easy_cleanup(easy_);
+  }
+
+  void BeginPoll() override {
+    polledBytes_ = 0;
+    // What was held back comes now, and may be held back again.
+    if (std::exchange(paused_, false)) curl_easy_pause(easy_, CURLPAUSE_CONT);
   }
 
   void Advance() override {
@@ -172,6 +179,12 @@ class CurlWeb::HttpTransfer : public Transfer {
   static std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* transfer) {
     auto& self = *static_cast<HttpTransfer*>(transfer);
     if (self.receivedBytes_ + count > self.largestBytes_) return CURL_WRITEFUNC_ERROR;
+    // A frame takes its share, and at least one piece; the rest waits in the socket.
+    if (self.polledBytes_ > 0 && self.polledBytes_ + count > CurlWeb::kBytesPerPoll) {
+      self.paused_ = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    self.polledBytes_ += count;
     self.Take({bytes, count});
     return count;
   }
@@ -198,6 +211,8 @@ class CurlWeb::HttpTransfer : public Transfer {
 
   CURL* easy_ = curl_easy_init();
   std::optional<CURLcode> result_;
+  std::size_t polledBytes_ = 0;  ///< Taken in this poll.
+  bool paused_ = false;
   std::size_t heardBytes_ = 0;
   double lastHeardSeconds_;
   std::size_t windowBytes_ = 0;  ///< Heard when the current stretch began.
@@ -223,6 +238,7 @@ std::shared_ptr<const engine::WebAnswer> CurlWeb::Get(const std::string& url,
 void CurlWeb::Poll() {
   if (transfers_.empty()) return;
   std::erase_if(transfers_, [](const auto& transfer) { return transfer->answer.use_count() == 1; });
+  for (const auto& transfer : transfers_) transfer->BeginPoll();
   if (connections_) connections_->Work();
   for (const auto& transfer : transfers_) transfer->Advance();
   std::erase_if(transfers_, [](const auto& transfer) { return transfer->answer->done; });

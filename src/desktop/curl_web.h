@@ -9,6 +9,10 @@ namespace desktop {
 
 class CurlWeb : public engine::Web {
  public:
+  /// The most of an answer that one poll takes, so that no frame waits on a fast server or on the
+  /// disk that the body goes to: over 100 MB a second at 60 frames, more than a phone's network.
+  static constexpr std::size_t kBytesPerPoll = 2 << 20;
+
   explicit CurlWeb(const engine::Clock& clock);
   ~CurlWeb() override;
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -113,6 +114,32 @@ TEST_F(CurlWebTest, AnAnswerThatIsToldToBeTooLargeIsRefusedBeforeItsBody) {
   server.Serve("/large", {.body = std::string(101, 'x'), .allowedBytes = 0});
   // The server holds the body back, so only the told length can have refused it.
   EXPECT_EQ(Fetch(server.Url("/large"), 100).error, "The answer is too large");
+}
+
+TEST_F(CurlWebTest, AFastAnswerIsTakenAShareAtAPoll) {
+  std::string body(12 * CurlWeb::kBytesPerPoll, 'x');
+  for (std::size_t at = 0; at < body.size(); at += 4096) body[at] = static_cast<char>(at >> 12);
+  server.Serve("/told", {body});
+  server.Serve("/untold", {.body = body, .tellsLength = false});
+  for (const std::string& url :
+       {server.Url("/told"), server.Url("/untold"), "file://" + folder.Write("file", body)}) {
+    SCOPED_TRACE(url);
+    std::string arrived;
+    std::vector<std::size_t> polls;
+    const auto answer = web.Get(url, body.size(), [&](std::string_view piece) {
+      arrived += piece;
+      polls.back() += piece.size();
+    });
+    while (!answer->done && polls.size() < 60'000) {
+      // Time for the server to fill what the connection holds, and more.
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      polls.push_back(0);
+      web.Poll();
+    }
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_TRUE(arrived == body);
+    EXPECT_LE(std::ranges::max(polls), CurlWeb::kBytesPerPoll);
+  }
 }
 
 TEST_F(CurlWebTest, ARedirectToAServerIsFollowed) {

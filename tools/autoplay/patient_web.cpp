@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "autoplay/stopwatch.h"
+#include "desktop/system_clock.h"
 
 namespace autoplay {
 
@@ -16,13 +17,13 @@ std::shared_ptr<const engine::WebAnswer> PatientWeb::Get(const std::string& url,
 
 void PatientWeb::Poll() {
   const Stopwatch stopwatch(fetchingSeconds);
-  constexpr std::chrono::duration<double> kNap(0.001);
-  for (double waited = 0;; waited += kNap.count()) {
-    real_.Poll();
-    std::erase_if(open_, [](const auto& each) { return each.expired() || each.lock()->done; });
-    if (open_.empty() || waited >= frameSeconds_) return;
-    std::this_thread::sleep_for(kNap);
-  }
+  real_.Poll();
+  std::erase_if(open_, [](const auto& each) { return each.expired() || each.lock()->done; });
+  if (open_.empty()) return;
+  // Once a frame, as on a device, whose network goes on while the game waits for the screen.
+  const desktop::SystemClock wall;
+  std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds_));
+  nappingSeconds += wall.Seconds();
 }
 
 }  // namespace autoplay

@@ -8,7 +8,7 @@
 namespace autoplay {
 
 /// The simulated clock runs far ahead of a server, whose answers would all seem to stall. So while
-/// a request is open, a frame takes its real time.
+/// a request is open, a frame takes its real time: it polls once, and then rests.
 class PatientWeb : public engine::Web {
  public:
   PatientWeb(engine::Web& real, double frameSeconds) : real_(real), frameSeconds_(frameSeconds) {}
@@ -18,8 +18,10 @@ class PatientWeb : public engine::Web {
   void Poll() override;
   engine::Reachability Reach() const override { return real_.Reach(); }
 
-  /// Time spent in the real port.
+  /// Time spent in the real port, with the rests.
   double fetchingSeconds = 0;
+  /// The rests alone, which stand for the wait between a device's frames.
+  double nappingSeconds = 0;
 
  private:
   engine::Web& real_;

@@ -60,13 +60,14 @@ void Tablet::Step() {
   journal.SetFrame(++frames_);
   if (HasQuit()) return;
 
-  frameWork_ = screen.decodingSeconds = speaker.mixingSeconds = web_.fetchingSeconds = 0;
+  frameWork_ = screen.decodingSeconds = speaker.mixingSeconds = 0;
+  web_.fetchingSeconds = web_.nappingSeconds = 0;
   const desktop::SystemClock wall;
   {
     const Stopwatch stopwatch(frameWork_);
     app_->Frame();
   }
-  frameCost_ = wall.Seconds();
+  frameCost_ = wall.Seconds() - web_.nappingSeconds;
   frameWork_ -= screen.decodingSeconds + speaker.mixingSeconds + web_.fetchingSeconds;
   CheckLog();
   if (app_->InBackground()) return;

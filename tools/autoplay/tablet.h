@@ -75,7 +75,8 @@ class Tablet {
   int VisitCount() const { return visitCount_; }
   /// For watchers: the frame has ended the present visit.
   bool SceneJustSwitched() const;
-  /// How long the last frame really took, with all that it waited for.
+  /// How long the last frame really took, with all that it waited for but the rests between a
+  /// device's frames.
   double LastFrameCost() const { return frameCost_; }
   /// The processor time of the game's own part in it, without the device's.
   double LastFrameWork() const { return frameWork_; }
