@@ -228,7 +228,12 @@ void IncomingBundle::Finish() {
   finishing_.emplace([name = name_, file = &*file_](const StopFlag& stop) {
     // The open file serves on, whatever becomes of its name.
     Outcome outcome{ContentBundle::Check(name, file->Beside(), stop)};
-    if (outcome.verdict.bundle) outcome.notCached = file->Commit();
+    if (outcome.verdict.bundle) {
+      outcome.notCached = file->Commit();
+    } else {
+      // Removing a large file takes a while.
+      file->Discard();
+    }
     return outcome;
   });
 }
