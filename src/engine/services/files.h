@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,6 +41,7 @@ class NewFile {
   std::string path_;
   std::string beside_;
   int file_ = -1;
+  off_t size_ = 0;  ///< Bytes written.
   std::error_code error_;
 };
 
