@@ -2,7 +2,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -30,6 +34,50 @@ zip* OpenZipInMemory(const std::string& bytes) {
   return archive;
 }
 
+constexpr char kTooManyFiles[] = "it holds too many files";
+
+/// Up to `count` bytes of the zip from `offset` on.
+using ReadAt = std::function<std::string(std::uint64_t offset, std::size_t count)>;
+
+std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, int width) {
+  std::uint64_t value = 0;
+  for (int i = width - 1; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+/// How many files the zip's end record says that it holds, from two small reads; none where the
+/// record cannot be found, which leaves the judgement to the zip library. That library first makes
+/// a list of them all, and for a zip of many files that took most of a second and 48 MB.
+std::optional<std::uint64_t> ClaimedFiles(std::uint64_t size, const ReadAt& read) {
+  constexpr std::size_t kEndBytes = 22, kLongestComment = 0xFFFF, kLocatorBytes = 20;
+  constexpr std::size_t kLargestTail = kLocatorBytes + kEndBytes + kLongestComment;
+  const std::uint64_t tailAt = size > kLargestTail ? size - kLargestTail : 0;
+  const std::string tail = read(tailAt, size - tailAt);
+  // The record ends where its comment does, at the end of the zip, which a record that only stands
+  // in a comment does not.
+  for (auto end = tail.rfind("PK\5\6"); end != tail.npos;
+       end = end > 0 ? tail.rfind("PK\5\6", end - 1) : tail.npos) {
+    if (end + kEndBytes > tail.size() ||
+        end + kEndBytes + LittleEndian(tail, end + 20, 2) != tail.size()) {
+      continue;
+    }
+    if (end < kLocatorBytes || tail.compare(end - kLocatorBytes, 4, "PK\6\7") != 0) {
+      return LittleEndian(tail, end + 10, 2);
+    }
+    // A large zip keeps its count in a second record, which the locator before the first finds.
+    const std::string record = read(LittleEndian(tail, end - kLocatorBytes + 8, 8), 56);
+    if (record.size() < 56 || !record.starts_with("PK\6\6")) return std::nullopt;
+    return LittleEndian(record, 32, 8);
+  }
+  return std::nullopt;
+}
+
+bool TooManyFiles(std::uint64_t size, const ReadAt& read) {
+  const auto files = ClaimedFiles(size, read);
+  return files && *files > ContentBundle::kMaxEntries;
+}
+
 std::vector<fs::path> Listing(const fs::path& folder) {
   std::vector<fs::path> paths;
   std::error_code error;
@@ -52,12 +100,31 @@ std::shared_ptr<ContentBundle> ContentBundle::Verdict::Logged(const std::string&
 ContentBundle::Verdict ContentBundle::Check(const std::string& name,
                                             std::shared_ptr<const std::string> bytes,
                                             const StopFlag& stop) {
-  zip* archive = bytes ? OpenZipInMemory(*bytes) : nullptr;
+  if (!bytes) return Checked(name, nullptr, nullptr, stop);
+  const auto readAt = [&bytes](std::uint64_t offset, std::size_t count) {
+    return offset < bytes->size() ? bytes->substr(offset, count) : std::string();
+  };
+  if (TooManyFiles(bytes->size(), readAt)) return {nullptr, kTooManyFiles};
+  zip* archive = OpenZipInMemory(*bytes);
   return Checked(name, archive, std::move(bytes), stop);
 }
 
 ContentBundle::Verdict ContentBundle::Check(const std::string& name, const std::string& path,
                                             const StopFlag& stop) {
+  std::error_code error;
+  const std::uint64_t size = FileExists(path) ? fs::file_size(path, error) : 0;
+  if (!error && size > 0) {
+    std::ifstream file(path, std::ios::binary);
+    const auto readAt = [&file](std::uint64_t offset, std::size_t count) {
+      std::string bytes(count, '\0');
+      file.clear();
+      file.seekg(static_cast<std::streamoff>(offset));
+      file.read(bytes.data(), static_cast<std::streamsize>(count));
+      bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+      return bytes;
+    };
+    if (TooManyFiles(size, readAt)) return {nullptr, kTooManyFiles};
+  }
   return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr, stop);
 }
 
@@ -88,7 +155,7 @@ ContentBundle::Verdict ContentBundle::Checked(const std::string& name, zip* arch
 std::string ContentBundle::Examine(const StopFlag& stop) {
   if (!archive_) return "it is no sound zip file";
   const zip_int64_t count = zip_get_num_entries(archive_.get(), 0);
-  if (std::cmp_greater(count, kMaxEntries)) return "it holds too many files";
+  if (std::cmp_greater(count, kMaxEntries)) return kTooManyFiles;
 
   std::size_t unpackedBytes = 0;
   for (zip_int64_t index = 0; index < count; ++index) {

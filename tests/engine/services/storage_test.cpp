@@ -114,6 +114,18 @@ TEST_F(StorageTest, WhatIsNotASoundBundleIsRefused) {
   EXPECT_TRUE(BundleOf(good));
 }
 
+TEST_F(StorageTest, AZipThatClaimsTooManyFilesIsRefusedBeforeTheyAreListed) {
+  std::string crowded = ZipOf({{"scenes/A.yaml", "a"}});
+  // Both counts of the end record, which the zip library would find at odds with its list.
+  const std::size_t end = crowded.size() - 22;
+  crowded.replace(end + 8, 4, "\x51\xC3\x51\xC3");
+  const StopFlag never{false};
+  const auto bytes = std::make_shared<const std::string>(crowded);
+  EXPECT_EQ(ContentBundle::Check("toys", bytes, never).fault, "it holds too many files");
+  EXPECT_EQ(ContentBundle::Check("toys", folder.Write("crowded.zip", crowded), never).fault,
+            "it holds too many files");
+}
+
 TEST_F(StorageTest, ACheckThatIsToldToStopGivesUpTheBundle) {
   const StopFlag stop{true};
   const auto zip = std::make_shared<const std::string>(ZipOf({{"scenes/A.yaml", "a"}}));
