@@ -71,7 +71,7 @@ Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
       "file://" + *path, asBanner ? kBannerPixels : kIconPixels);
   if (!request.GetTexture()) {
     Log(request.Error());
-    if (!request.HttpError()) ShelfCache::ForgetDamaged(name);
+    if (request.Refused()) ShelfCache::ForgetDamaged(name);
     co_return;
   }
   const Ref<Object> card = Place(asBanner);
