@@ -26,6 +26,8 @@ constexpr char kTooManyScans[] = "The picture has too many scans";
 constexpr char kMoving[] = "The picture moves";
 /// The decoders take the file in pieces of so many bytes, and may be abandoned between two.
 constexpr std::size_t kPieceBytes = 64 << 10;
+/// A file of a picture is never thought too large for its pixels below this.
+constexpr std::size_t kSmallFileBytes = 64 << 10;
 
 bool Abandoned(const GoOn& goOn) { return goOn && !goOn(); }
 
@@ -421,7 +423,9 @@ engine::FittedPicture DecodeFileToFit(const std::string& path, glm::ivec2 larges
   const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
   if (!file) return Refused(engine::FileExists(path) ? kNoPicture : "There is no such file");
   engine::FittedPicture picture = DecodeToFit(*file, largest, goOn);
-  if (keepFitted && picture.refusal.empty() && picture.Scaled()) {
+  // A file far larger than its pixels holds what no screen shows, and would swell the cache.
+  const bool swollen = file->size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;
+  if (keepFitted && picture.refusal.empty() && (picture.Scaled() || swollen)) {
     picture.fittedFile = EncodePng(picture.bitmap);
     if (picture.fittedFile.empty()) return Refused(kDamaged, glm::ivec2(picture.ownSize));
   }

@@ -33,7 +33,8 @@ glm::ivec2 FitWithin(glm::ivec2 size, glm::ivec2 largest);
 /// would hold more than `kDecodeWorkBytes`, or is a JPEG of more than `kMostJpegScans` scans. Safe
 /// on any thread.
 engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, const GoOn& goOn = {});
-/// The same for the file at `path`; with `keepFitted`, a scaled picture also comes as a PNG file.
+/// The same for the file at `path`. With `keepFitted`, a scaled picture also comes as a PNG file,
+/// and so does one whose file is far larger than its pixels.
 engine::FittedPicture DecodeFileToFit(const std::string& path, glm::ivec2 largest, bool keepFitted,
                                       const GoOn& goOn);
 

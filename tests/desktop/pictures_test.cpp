@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "support/pictures/hostile_pictures.h"
+#include "support/scratch.h"
 
 namespace desktop {
 namespace {
@@ -225,6 +226,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  return make::LossyWebp({2048, 2048, true});
                                },
                                8}));
+
+TEST(Pictures, AFileFarLargerThanItsPixelsIsKeptInTheirFormAndAnHonestOneAsItCame) {
+  const support::ScratchFolder folder;
+  const std::string swollen =
+      folder.Write("swollen", make::PngWithDataPastItsRows({16, 16}, 256 << 20, false));
+  const std::string honest = folder.Write("honest", make::Png({400, 300}));
+  const auto never = [] { return true; };
+  const engine::FittedPicture kept = DecodeFileToFit(swollen, kIcon, true, never);
+  EXPECT_FALSE(kept.Scaled());
+  EXPECT_LT(kept.fittedFile.size(), 4096u);
+  EXPECT_EQ(DecodeToFit(kept.fittedFile, kIcon).bitmap.pixels, kept.bitmap.pixels);
+  EXPECT_EQ(DecodeFileToFit(honest, kIcon, true, never).fittedFile, "");
+}
 
 TEST(Pictures, AFittedPictureBecomesAFileOfItsOwnThatDecodesTheSame) {
   const engine::FittedPicture picture = DecodeToFit(make::LossyWebpWithAlpha({600, 300}), kIcon);

@@ -26,7 +26,8 @@ struct FittedPicture {
   Vec2 ownSize{0};
   /// Why there are no pixels, in a short line; empty when there are.
   std::string refusal;
-  /// The fitted picture as a file of its own, when it was asked for and the picture was scaled.
+  /// The fitted picture as a file of its own, when it was asked for and the picture was scaled, or
+  /// its file was far larger than its pixels.
   std::string fittedFile;
   /// Refused only because nobody waited for it any more: the picture may well be sound.
   bool abandoned = false;
@@ -139,7 +140,7 @@ class Screen {
   /// memory never holds it whole. The decoder's own reading of the file judges it: what is no
   /// picture, is damaged, is larger than `kLargestPictureSide` or `kLargestPictureBytes`, or would
   /// need more memory or time than a picture of its place, is refused. With `keepFitted`, a scaled
-  /// one also comes as a file.
+  /// one also comes as a file, as does one whose file is far larger than its pixels.
   virtual Decoding DecodeToFit(std::string path, Vec2 largest, bool keepFitted = false) = 0;
   /// The same for a file that is known to be sound. The screen may decode it while the game goes
   /// on, and waits for it only in a frame that draws it.

@@ -20,8 +20,9 @@ class WebRequest {
   /// An answer larger than `largestBytes` is a network error.
   static Task<WebRequest> Get(std::string url, std::size_t largestBytes);
   /// A picture for the file at `path`, judged by the screen's decoder as it would show it within
-  /// `largestPixels`, on another thread. One that fits is kept as it came; a larger one is kept in
-  /// its fitted form, so that it is never decoded whole again. What the decoder refuses is a
+  /// `largestPixels`, on another thread. One that fits is kept as it came; a larger one, or one
+  /// whose file is far larger than its pixels, is kept in its fitted form, so that it is never
+  /// decoded whole again. What the decoder refuses is a
   /// network error, `Refused`, and nothing is kept. The file is replaced only by a kept one.
   static Task<WebRequest> GetPicture(std::string url, std::string path, Vec2 largestPixels);
   /// A picture on the device, at a "file://" address, decoded on another thread to fit within

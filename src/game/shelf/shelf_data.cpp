@@ -184,12 +184,14 @@ void ShelfData::TidyCache() {
   std::set<std::string> named{LastSegment(_shelfUrl), *badgeName};
   for (const App& app : *apps) named.insert({app->icon, app->banner});
   cachedBytes_ = ShelfCache::KeepOnly(named);
+  cacheIsFull_ = false;
 }
 
 bool ShelfData::FitsTheCache(const std::string& name, std::uintmax_t replacedBytes) {
   cachedBytes_ += ShelfCache::SizeOf(name) - replacedBytes;
   if (cachedBytes_ <= ShelfCache::kLargestBytes) return true;
   Log("The shelf's pictures have no room for " + name);
+  cacheIsFull_ = true;
   cachedBytes_ -= ShelfCache::SizeOf(name);
   std::error_code error;
   std::filesystem::remove(*ShelfCache::PathOf(name), error);
@@ -226,6 +228,11 @@ Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool i
   if (!path) co_return;
   // Kept only as its decoder can show it in its place, so that what is cached is settled: it is
   // decoded where it is shown without ever being too large for it.
+  // Once the cache is full, what it has no room for is not fetched.
+  if (cacheIsFull_) {
+    Log("The shelf's pictures have no room for " + iconName);
+    co_return ShelfCache::Refuse(iconName);
+  }
   const std::uintmax_t replaced = ShelfCache::SizeOf(iconName);
   const WebRequest request = co_await WebRequest::GetPicture(_baseUrl + iconName, *path, place);
   if (request.Refused()) ShelfCache::Refuse(iconName);

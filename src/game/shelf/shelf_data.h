@@ -132,6 +132,7 @@ class ShelfData : public Component {
   std::string shefPersistantDataPath;
   std::string contentHash_;  ///< Saved only once the document that it stands for is in the cache.
   std::uintmax_t cachedBytes_ = 0;  ///< Of the files that the content document names.
+  bool cacheIsFull_ = false;        ///< A picture of this run had no room.
 };
 
 }  // namespace TesselUtils::Shelf

@@ -283,6 +283,7 @@ TEST_F(ShelfService, ThePicturesOnDiskKeepWithinTheirRoomAndWhatIsNoLongerListed
   EXPECT_LE(bytes, ShelfCache::kLargestBytes);
   EXPECT_GT(bytes, ShelfCache::kLargestBytes - (8 << 20));
   EXPECT_EQ(TimesLogged("The shelf's pictures have no room for p6-icon.png"), 1);
+  EXPECT_THAT(Requests(), testing::Not(testing::Contains("/img/p7-wide.png")));
   // What had no room is not asked for again while the document stays.
   RunApp(kCached);
   EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
