@@ -50,12 +50,13 @@ TEST_F(WebRequestTest, APictureIsKeptOnlyAsItsDecoderCanShowItInItsPlace) {
     std::string error;
     std::optional<std::string> kept;  ///< None when the earlier file stays.
   };
-  for (const Case& each : std::vector<Case>{
-           {"text", "The file is no picture", std::nullopt},
-           {support::PngHeader(100'000, 100'000), "The picture is too large", std::nullopt},
-           {small, "", small},
-           // Larger than its place: kept in its fitted form.
-           {support::PngHeader(8192, 4096), "", support::PngHeader(1024, 512)}}) {
+  for (const Case& each :
+       std::vector<Case>{{"text", "The file is no picture", std::nullopt},
+                         {support::PngHeader(100'000, 100'000),
+                          "The picture is too large: 100000 by 100000", std::nullopt},
+                         {small, "", small},
+                         // Larger than its place: kept in its fitted form.
+                         {support::PngHeader(8192, 4096), "", support::PngHeader(1024, 512)}}) {
     folder.Write("kept.png", "earlier");
     const WebRequest request =
         Await(WebRequest::GetPicture(url("answer", each.bytes), kept, Vec2(2048, 512)));
