@@ -146,8 +146,10 @@ Task<> ShelfData::OnContentJsonLoaded(WebRequest request) {
     co_return co_await DownloadContentJson();
   }
   TidyCache();
-  co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
-  // A picture that was refused stays settled until the document changes.
+  // A picture that was refused, the badge too, stays settled until the document changes.
+  if (!ShelfCache::Refused(*badgeName)) {
+    co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
+  }
   const auto settled = [](const std::string& name) {
     return ShelfCache::Has(name) || ShelfCache::Refused(name);
   };

@@ -250,6 +250,7 @@ TEST_F(ShelfService, ATricklingImageIsGivenUpWithinAMinuteAndTheChainGoesOn) {
 TEST_F(ShelfService, APictureIsSettledAtItsFirstDownloadUntilTheDocumentChanges) {
   server.Serve("/img/a-wide.png", {support::PngHeader(100'000, 100'000)});
   server.Serve("/img/a-icon.png", {support::PngHeader(8192, 8192)});
+  server.Serve("/img/badge.png", {"Not a picture"});
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
   EXPECT_EQ(TimesLogged("The picture is too large: 100000 by 100000"), 1);
@@ -258,7 +259,7 @@ TEST_F(ShelfService, APictureIsSettledAtItsFirstDownloadUntilTheDocumentChanges)
   EXPECT_EQ(Kept()["a-icon.png"], support::PngHeader(544, 544));
 
   RunApp(kCached);
-  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata));
   Announce("two");
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
