@@ -62,7 +62,9 @@ namespace TesselUtils::Shelf {
 bool ShelfCache::Refused(const std::string& name) { return RefusedNames().contains(name); }
 
 void ShelfCache::Refuse(const std::string& name) {
-  if (name.find('\n') != std::string::npos || Refused(name)) return;
+  // No file name is longer, so the list stays small in the preferences whatever the document says.
+  constexpr std::size_t kLongestName = 255;
+  if (name.size() > kLongestName || name.find('\n') != std::string::npos || Refused(name)) return;
   const std::string text = ThePreferences().GetText(kRefusedKey);
   ThePreferences().SetText(kRefusedKey, text.empty() ? name : text + "\n" + name);
 }
