@@ -1,18 +1,13 @@
 #include "desktop/sdl_screen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
+#include <fstream>
 #include <span>
 #include <stdexcept>
 #include <thread>
@@ -28,14 +23,13 @@ using namespace std::chrono_literals;
 using Batch = engine::DrawList::Batch;
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
-constexpr int kLargestPictureSide = engine::Screen::kLargestPictureSide;
 constexpr int kDefaultFrameRate = 60;
 /// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
 constexpr int kMostBitmaps = 3;
 /// Pictures from outside are decoded by so many threads, which leave the others to the game.
 constexpr int kOutsideDecoders = 2;
-/// A nice value: the least that such a thread gets is a tenth of a core.
-constexpr int kLowPriority = 10;
+/// The largest that a picture of the game's own can be.
+const glm::ivec2 kAnySize(engine::Screen::kLargestPictureSide);
 
 struct FreeSurface {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -50,32 +44,6 @@ SDL_BlendMode PremultipliedBlend() {
   return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                     SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-}
-
-/// RGBA, not premultiplied. A small file can claim a huge picture, so the claim is read before
-/// any memory is spent on it.
-Surface Decode(std::string_view file) {
-  const auto size = SizeOfPicture(file);
-  if (!size || std::max(size->x, size->y) > engine::Screen::kLargestPictureSide) return nullptr;
-  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (!stream) return nullptr;
-  Surface surface(IMG_isPNG(stream)   ? IMG_LoadPNG_RW(stream)
-                  : IMG_isJPG(stream) ? IMG_LoadJPG_RW(stream)
-                                      : nullptr);
-  SDL_RWclose(stream);
-  if (surface && surface->format->format != kFormat) {
-    surface.reset(SDL_ConvertSurfaceFormat(surface.get(), kFormat, 0));
-  }
-  return surface;
-}
-
-void Premultiply(SDL_Surface& surface) {
-  Uint8* pixel = static_cast<Uint8*>(surface.pixels);
-  for (const Uint8* end = pixel + surface.h * surface.pitch; pixel != end; pixel += 4) {
-    const unsigned alpha = pixel[3];
-    if (alpha == 255) continue;
-    for (int i = 0; i < 3; ++i) pixel[i] = static_cast<Uint8>((pixel[i] * alpha + 127) / 255);
-  }
 }
 
 /// What an unloaded graphics driver kept for itself would look like a leak to the checker.
@@ -129,76 +97,6 @@ class SdlScreen::SdlTexture : public engine::Texture {
   SDL_Texture* handle_ = nullptr;
   glm::ivec2 size_;
   std::size_t& totalBytes_;
-};
-
-class SdlScreen::Decoders {
- public:
-  Decoders() {
-    for (int i = 0; i < kOutsideDecoders; ++i) threads_.emplace_back([this] { Work(); });
-  }
-  /// Waits for those being decoded, and drops those that wait.
-  ~Decoders() {
-    {
-      const std::lock_guard lock(guard_);
-      stopping_ = true;
-      jobs_.clear();
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
-  Decoders(const Decoders&) = delete;
-  Decoders& operator=(const Decoders&) = delete;
-
-  std::future<engine::Bitmap> Add(std::string file, glm::ivec2 largest) {
-    std::promise<engine::Bitmap> promise;
-    std::future<engine::Bitmap> bitmap = promise.get_future();
-    {
-      const std::lock_guard lock(guard_);
-      jobs_.push_back({std::move(file), largest, std::move(promise)});
-    }
-    changed_.notify_one();
-    return bitmap;
-  }
-
-  /// Until none is left to decode, but no longer than that.
-  template <class Time>
-  void WaitUntilIdle(Time limit) {
-    std::unique_lock lock(guard_);
-    changed_.wait_until(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
-  }
-
- private:
-  struct Job {
-    std::string file;
-    glm::ivec2 largest;
-    std::promise<engine::Bitmap> bitmap;
-  };
-
-  void Work() {
-    // Below the game's own threads, so that a large picture slows no frame.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowPriority);
-    for (;;) {
-      std::unique_lock lock(guard_);
-      changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) return;
-      Job job = std::move(jobs_.front());
-      jobs_.pop_front();
-      ++busy_;
-      lock.unlock();
-      job.bitmap.set_value(desktop::DecodeToFit(job.file, job.largest));
-      lock.lock();
-      --busy_;
-      lock.unlock();
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex guard_;
-  std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  int busy_ = 0;
-  bool stopping_ = false;
-  std::vector<std::thread> threads_;
 };
 
 SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
@@ -258,34 +156,23 @@ void SdlScreen::Close() {
   KeepLibrariesLoadedForTheLeakCheck();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
-  IMG_Quit();
   SDL_Quit();
 }
 
-std::optional<engine::Vec2> SdlScreen::SizeOfPicture(std::string_view file) const {
-  const auto size = desktop::SizeOfPicture(file);
-  return size ? std::optional<engine::Vec2>(*size) : std::nullopt;
-}
-
-std::future<engine::Bitmap> SdlScreen::DecodeToFit(std::string file, engine::Vec2 largest) {
-  if (!decoders_) decoders_ = std::make_unique<Decoders>();
-  return decoders_->Add(std::move(file), glm::ivec2(largest));
+engine::Decoding SdlScreen::DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) {
+  if (!decoders_) decoders_ = std::make_unique<PictureDecoders>(kOutsideDecoders);
+  return decoders_->Add(std::move(path), glm::ivec2(largest), keepFitted);
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
-  if (const auto size = SizeOfWebp(file)) {
-    const bool sane = std::max(size->x, size->y) <= kLargestPictureSide;
-    return sane ? MakeTexture(DecodeWebp(file)) : nullptr;
-  }
-  const Surface surface = Decode(file);
-  if (!surface) return nullptr;
-  Premultiply(*surface);
-  return Upload(surface->w, surface->h, surface->pixels, surface->pitch);
+  return MakeTexture(desktop::DecodeToFit(file, kAnySize).bitmap);
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file) {
   const auto size = SizeOfWebp(file);
-  if (!size || std::max(size->x, size->y) > kLargestPictureSide) return DecodeTexture(file);
+  if (!size || glm::ivec2(*size) != FitWithin(glm::ivec2(*size), kAnySize)) {
+    return DecodeTexture(file);
+  }
   const auto texture = std::make_shared<SdlTexture>(*size, textureBytes_);
   arrivals_.push_back({texture, std::move(file)});
   StartDecoding();
@@ -345,7 +232,9 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
 }
 
 void SdlScreen::WaitForDecoding(double seconds) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto limit = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds));
   for (const Arrival& each : arrivals_) {
     if (each.Started()) each.bitmap.wait_until(limit);
   }
@@ -407,8 +296,10 @@ void SdlScreen::WaitForNextFrame() {
 }
 
 void SdlScreen::SetIcon(std::string_view file) {
-  SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-  if (const Surface icon{IMG_Load_RW(stream, SDL_TRUE)}) SDL_SetWindowIcon(window_, icon.get());
+  engine::Bitmap icon = Unpremultiplied(desktop::DecodeToFit(file, kAnySize).bitmap);
+  const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, kFormat));
+  if (surface) SDL_SetWindowIcon(window_, surface.get());
 }
 
 engine::Bitmap SdlScreen::Picture() {
@@ -423,11 +314,12 @@ engine::Bitmap SdlScreen::Picture() {
 }
 
 bool SdlScreen::SavePicture(const std::string& pngPath) {
-  engine::Bitmap picture = Picture();
-  const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(
-      picture.pixels.data(), picture.width, picture.height, 32, picture.width * 4, kFormat));
-  if (surface && IMG_SavePNG(surface.get(), pngPath.c_str()) == 0) return true;
-  engine::Log("Cannot write " + pngPath + ": " + SDL_GetError());
+  const std::string png = EncodePng(Picture());
+  std::ofstream file(pngPath, std::ios::binary);
+  if (!png.empty() && file.write(png.data(), static_cast<std::streamsize>(png.size())).flush()) {
+    return true;
+  }
+  engine::Log("Cannot write " + pngPath);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/options.h"
+#include "desktop/picture_decoders.h"
 #include "engine/ports/screen.h"
 
 struct SDL_Renderer;
@@ -21,11 +22,10 @@ class SdlScreen : public engine::Screen {
   ~SdlScreen() override;
 
   engine::Vec2 Size() const override { return size_; }
-  /// Reads PNG, JPEG and WebP.
-  std::optional<engine::Vec2> SizeOfPicture(std::string_view file) const override;
+  /// PNG, JPEG or WebP.
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
   /// On two threads of its own, one picture at a time on each.
-  std::future<engine::Bitmap> DecodeToFit(std::string file, engine::Vec2 largest) override;
+  engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// WebP files are decoded on other threads, a few at a time.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
@@ -52,7 +52,6 @@ class SdlScreen : public engine::Screen {
 
  private:
   class SdlTexture;
-  class Decoders;
 
   /// A texture that still lacks its pixels.
   struct Arrival {
@@ -82,7 +81,7 @@ class SdlScreen : public engine::Screen {
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
   std::vector<Arrival> arrivals_;
-  std::unique_ptr<Decoders> decoders_;  ///< Made for the first picture from outside.
+  std::unique_ptr<PictureDecoders> decoders_;  ///< Made for the first picture from outside.
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;

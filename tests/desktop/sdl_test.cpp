@@ -1,11 +1,11 @@
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 
 #include "desktop/sdl_input.h"
 #include "desktop/sdl_screen.h"
 #include "engine/services/files.h"
 #include "support/app_test.h"
+#include "support/pictures/hostile_pictures.h"
 #include "support/scratch.h"
 
 namespace desktop {
@@ -102,18 +102,18 @@ TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {
   screen.Present(frame);
   const support::ScratchFolder folder;
   ASSERT_TRUE(screen.SavePicture(folder / "frame.png"));
-  engine::Bitmap picture = screen.Picture();
-  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-      SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
-                                         picture.width * 4, SDL_PIXELFORMAT_RGBA32),
-      SDL_FreeSurface);
-  ASSERT_EQ(IMG_SaveJPG(surface.get(), (folder / "frame.jpg").c_str(), 95), 0);
+  const engine::Bitmap picture = screen.Picture();
+  folder.Write("frame.jpg", support::pictures::JpegOf(picture.pixels, 200, 120));
+  const auto decoded = [this](const std::string& path, Vec2 largest) {
+    engine::Decoding decoding = screen.DecodeToFit(path, largest, false);
+    decoding.Wait();
+    return decoding.Take().bitmap;
+  };
 
   // Half white and half blue, 200 by 120, into a place of 50 by 50.
   for (const char* name : {"frame.png", "frame.jpg"}) {
     SCOPED_TRACE(name);
-    const engine::Bitmap small =
-        screen.DecodeToFit(engine::ReadFile(folder / name).value(), Vec2(50)).get();
+    const engine::Bitmap small = decoded(folder / name, Vec2(50));
     ASSERT_EQ(Vec2(small.width, small.height), Vec2(50, 30));
     const auto pixel = [&small](int x, int y) {
       const auto* at = &small.pixels[4 * (y * small.width + x)];
@@ -124,14 +124,14 @@ TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {
   }
 
   // Red at half alpha beside a clear pixel: the mean is taken of their premultiplied colours.
-  const std::string png(kPng, sizeof kPng - 1);
-  EXPECT_THAT(screen.DecodeToFit(png, Vec2(4)).get().pixels,
-              ElementsAre(128, 0, 0, 128, 0, 0, 0, 0));
-  EXPECT_THAT(screen.DecodeToFit(png, Vec2(1)).get().pixels, ElementsAre(64, 0, 0, 64));
+  const std::string png = folder.Write("two.png", std::string(kPng, sizeof kPng - 1));
+  EXPECT_THAT(decoded(png, Vec2(4)).pixels, ElementsAre(128, 0, 0, 128, 0, 0, 0, 0));
+  EXPECT_THAT(decoded(png, Vec2(1)).pixels, ElementsAre(64, 0, 0, 64));
   for (const std::string& claim :
        {support::PngHeader(8192, 8192), support::PngHeader(8193, 1), std::string("Not Found")}) {
-    EXPECT_THAT(screen.DecodeToFit(claim, Vec2(50)).get().pixels, testing::IsEmpty());
+    EXPECT_THAT(decoded(folder.Write("claim", claim), Vec2(50)).pixels, testing::IsEmpty());
   }
+  EXPECT_THAT(decoded(folder / "missing", Vec2(50)).pixels, testing::IsEmpty());
 }
 
 TEST_F(SdlScreenTest, WhatIsNoPictureGivesNoTexture) {

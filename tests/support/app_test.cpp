@@ -13,6 +13,7 @@
 #include "desktop/webp.h"
 #include "engine/assets/resources.h"
 #include "engine/scene/camera.h"
+#include "engine/services/files.h"
 
 namespace support {
 
@@ -46,13 +47,15 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
   return header + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
-std::optional<Vec2> BlindScreen::SizeOfPicture(std::string_view file) const {
-  if (const auto size = desktop::SizeOfPicture(file)) return Vec2(*size);
+std::optional<Vec2> BlindScreen::SizeOfPicture(std::string_view file) {
+  if (const auto size = desktop::SizeOfWebp(file)) return size;
   if (file.size() < 24 || !file.starts_with("\x89PNG")) return std::nullopt;
   const auto number = [&](int at) {
-    return std::uint8_t(file[at]) * 256 + std::uint8_t(file[at + 1]);
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | std::uint8_t(file[at + i]);
+    return static_cast<float>(value);
   };
-  return Vec2(number(18), number(22));
+  return Vec2(number(16), number(20));
 }
 
 std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
@@ -60,16 +63,32 @@ std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
   return size ? std::make_shared<BlindTexture>(*size) : nullptr;
 }
 
-std::future<Bitmap> BlindScreen::DecodeToFit(std::string file, Vec2 largest) {
-  std::promise<Bitmap> decoded;
-  const auto size = SizeOfPicture(file);
-  if (size && std::max(size->x, size->y) <= kLargestPictureSide) {
-    const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
-    decoded.set_value({fitted.x, fitted.y, std::vector<std::uint8_t>(4 * fitted.x * fitted.y)});
+Decoding BlindScreen::DecodeToFit(std::string path, Vec2 largest, bool keepFitted) {
+  decoded.push_back(path);
+  auto job = std::make_shared<Decoding::Job>();
+  FittedPicture picture;
+  const auto file = ReadFile(path, kLargestPictureBytes);
+  const auto size = file ? SizeOfPicture(*file) : std::nullopt;
+  if (!size) {
+    picture.refusal = "The file is no picture";
+  } else if (std::max(size->x, size->y) > kLargestPictureSide) {
+    picture.refusal = "The picture is too large: " + std::to_string(int(size->x)) + " by " +
+                      std::to_string(int(size->y));
   } else {
-    decoded.set_value({});
+    const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
+    picture = {{fitted.x, fitted.y, std::vector<std::uint8_t>(4 * fitted.x * fitted.y)}, *size};
+    if (keepFitted && picture.Scaled()) picture.fittedFile = PngHeader(fitted.x, fitted.y);
   }
-  return decoded.get_future();
+  if (holdDecodes) {
+    held.push_back({job, std::move(picture)});
+  } else {
+    job->Finish(std::move(picture));
+  }
+  return Decoding(std::move(job));
+}
+
+void BlindScreen::ReleaseHeld() {
+  for (Held& each : std::exchange(held, {})) each.job->Finish(std::move(each.picture));
 }
 
 std::shared_ptr<Texture> BlindScreen::MakeTexture(const Bitmap& bitmap) {

@@ -27,19 +27,33 @@ const char* BakedFolder();
 /// judge the file by, and to see that it is damaged once it decodes it.
 std::string PngHeader(std::uint32_t width, std::uint32_t height);
 
-/// Keeps the last frame and draws nothing. Whatever begins like a PNG or WebP file is a picture to
-/// it, and one from outside is decoded at once, to the size that a real screen would give it.
+/// Keeps the last frame and draws nothing. Whatever begins like a PNG header is a picture to it of
+/// the size that the header claims, and so is a WebP file. One from outside is decoded at once, to
+/// the size that a real screen would give it, unless its decodes are held.
 class BlindScreen : public engine::Screen {
  public:
+  /// None for what it takes for no picture.
+  static std::optional<engine::Vec2> SizeOfPicture(std::string_view file);
+
   engine::Vec2 Size() const override { return size; }
-  std::optional<engine::Vec2> SizeOfPicture(std::string_view file) const override;
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
-  std::future<engine::Bitmap> DecodeToFit(std::string file, engine::Vec2 largest) override;
+  engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override { lastFrame = frame; }
+  /// Ends the decodes that are held, as they would have ended.
+  void ReleaseHeld();
 
   engine::Vec2 size{1920, 1080};
   engine::DrawList lastFrame;
+  /// While set, a decode waits in `held` until released.
+  bool holdDecodes = false;
+  struct Held {
+    std::shared_ptr<engine::Decoding::Job> job;
+    engine::FittedPicture picture;
+  };
+  std::vector<Held> held;
+  /// The paths of all decodes asked for.
+  std::vector<std::string> decoded;
 };
 
 /// A real app on a simulated clock, in a fresh data folder. It has all baked content mounted, the

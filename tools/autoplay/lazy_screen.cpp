@@ -65,10 +65,10 @@ std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
   return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
 }
 
-std::future<engine::Bitmap> LazyScreen::DecodeToFit(std::string file, engine::Vec2 largest) {
-  std::future<engine::Bitmap> bitmap = real_.DecodeToFit(std::move(file), largest);
-  if (!eager) bitmap.wait();
-  return bitmap;
+engine::Decoding LazyScreen::DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) {
+  engine::Decoding decoding = real_.DecodeToFit(std::move(path), largest, keepFitted);
+  if (!eager) decoding.Wait();
+  return decoding;
 }
 
 std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {

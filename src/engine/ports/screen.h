@@ -1,9 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,66 @@ struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+};
+
+/// What a decode to fit gives.
+struct FittedPicture {
+  /// Scaled down when the picture is larger than was asked for. No pixels when refused.
+  Bitmap bitmap;
+  /// The picture's own size, as its decoder read it.
+  Vec2 ownSize{0};
+  /// Why there are no pixels, in a short line; empty when there are.
+  std::string refusal;
+  /// The fitted picture as a file of its own, when it was asked for and the picture was scaled, or
+  /// its file was far larger than its pixels.
+  std::string fittedFile;
+  /// Refused only because nobody waited for it any more: the picture may well be sound.
+  bool abandoned = false;
+
+  bool Scaled() const { return Vec2(bitmap.width, bitmap.height) != ownSize; }
+};
+
+/// A decode on another thread, and the one handle that waits for it. Dropping the handle abandons
+/// the decode: one that waits is never begun, and one that runs stops within a row or a scan.
+class Decoding {
+ public:
+  /// Shared by the handle and the thread.
+  struct Job {
+    /// Sets the result, which the handle reads only once it sees `done`.
+    void Finish(FittedPicture picture) {
+      result = std::move(picture);
+      done.store(true, std::memory_order_release);
+      done.notify_all();
+    }
+
+    std::atomic<bool> abandoned = false;
+    std::atomic<bool> done = false;
+    FittedPicture result;
+  };
+
+  Decoding() = default;
+  explicit Decoding(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+  Decoding(Decoding&& other) noexcept = default;
+  Decoding& operator=(Decoding&& other) noexcept {
+    Abandon();
+    job_ = std::move(other.job_);
+    return *this;
+  }
+  ~Decoding() { Abandon(); }
+
+  bool Done() const { return !job_ || job_->done.load(std::memory_order_acquire); }
+  void Wait() const {
+    if (job_) job_->done.wait(false, std::memory_order_acquire);
+  }
+  /// Once done.
+  FittedPicture Take() { return job_ ? std::move(job_->result) : FittedPicture{}; }
+
+ private:
+  void Abandon() {
+    if (job_) job_->abandoned.store(true, std::memory_order_relaxed);
+  }
+
+  std::shared_ptr<Job> job_;
 };
 
 /// A picture that the screen can draw. It must not outlive its screen.
@@ -66,21 +125,23 @@ class Screen {
  public:
   /// No picture with a longer side is decoded at all.
   static constexpr int kLargestPictureSide = 8192;
+  /// Nor a file of more bytes: far more than any picture that a screen shows needs, even one of
+  /// photographs.
+  static constexpr std::size_t kLargestPictureBytes = 8 << 20;
 
   virtual ~Screen() = default;
 
   /// In pixels.
   virtual Vec2 Size() const = 0;
-  /// The size that the header of an image file claims, read without decoding: a small file can
-  /// claim a huge picture. None when the bytes do not begin like an image that the screen reads.
-  virtual std::optional<Vec2> SizeOfPicture(std::string_view file) const = 0;
-  /// From the bytes of an image file; none when they are no image.
+  /// From the bytes of an image file that is known to be sound; none when they are no image.
   virtual std::shared_ptr<Texture> DecodeTexture(std::string_view file) = 0;
-  /// Decodes a picture from outside on another thread, to fit within `largest` pixels: a larger
-  /// one is scaled down, keeping its shape, as it is decoded, so memory never holds it whole. No
-  /// pixels for what is no picture, is damaged, or has a side longer than `kLargestPictureSide`.
-  /// Abandoning the future leaves the decoding to end on its own.
-  virtual std::future<Bitmap> DecodeToFit(std::string file, Vec2 largest) = 0;
+  /// Decodes the picture file at `path`, which may come from outside, on another thread and to fit
+  /// within `largest` pixels: a larger one is scaled down, keeping its shape, as it is decoded, so
+  /// memory never holds it whole. The decoder's own reading of the file judges it: what is no
+  /// picture, is damaged, is larger than `kLargestPictureSide` or `kLargestPictureBytes`, or would
+  /// need more memory or time than a picture of its place, is refused. With `keepFitted`, a scaled
+  /// one also comes as a file, as does one whose file is far larger than its pixels.
+  virtual Decoding DecodeToFit(std::string path, Vec2 largest, bool keepFitted = false) = 0;
   /// The same for a file that is known to be sound. The screen may decode it while the game goes
   /// on, and waits for it only in a frame that draws it.
   virtual std::shared_ptr<Texture> DecodeAhead(std::string file) { return DecodeTexture(file); }

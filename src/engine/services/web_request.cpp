@@ -4,17 +4,27 @@
 #include "engine/async/waits.h"
 #include "engine/base/log.h"
 #include "engine/ports/screen.h"
+#include "engine/services/files.h"
 #include "engine/services/services.h"
 
 namespace engine {
 namespace {
 
-constexpr char kNoPicture[] = "The answer is no picture";
+constexpr std::string_view kOnTheDevice = "file://";
+
+Task<FittedPicture> Decoded(std::string path, Vec2 largestPixels, bool keepFitted) {
+  Decoding decoding = TheDevice().screen.DecodeToFit(std::move(path), largestPixels, keepFitted);
+  while (!decoding.Done()) co_await NextFrame();
+  co_return decoding.Take();
+}
 
 }  // namespace
 
 WebRequest::WebRequest(std::string url, std::size_t largestBytes)
     : url_(std::move(url)), answer_(TheWeb().Get(url_, largestBytes)) {}
+
+WebRequest::WebRequest(std::string url, WebAnswer answer)
+    : url_(std::move(url)), answer_(std::make_shared<const WebAnswer>(std::move(answer))) {}
 
 Task<WebRequest> WebRequest::Get(std::string url, std::size_t largestBytes) {
   const WebRequest request(std::move(url), largestBytes);
@@ -22,29 +32,38 @@ Task<WebRequest> WebRequest::Get(std::string url, std::size_t largestBytes) {
   co_return request;
 }
 
-Task<WebRequest> WebRequest::GetPicture(std::string url) {
-  WebRequest request = co_await Get(std::move(url), kLargestPictureBytes);
+Task<WebRequest> WebRequest::GetPicture(std::string url, std::string path, Vec2 largestPixels) {
+  WebRequest request = co_await Get(std::move(url), Screen::kLargestPictureBytes);
   if (!request.Error().empty()) co_return request;
-  const auto size = TheDevice().screen.SizeOfPicture(request.Text());
-  if (!size) {
-    request.localError_ = kNoPicture;
-  } else if (std::max(size->x, size->y) > Screen::kLargestPictureSide) {
-    request.localError_ = "The picture is too large: " + std::to_string(static_cast<int>(size->x)) +
-                          " by " + std::to_string(static_cast<int>(size->y));
+  // The decoder reads the file beside its place, which it takes only once it has been judged.
+  NewFile arriving(path);
+  std::error_code error = arriving.Append(request.Text());
+  if (!error) {
+    const FittedPicture picture = co_await Decoded(arriving.Beside(), largestPixels, true);
+    if (!picture.refusal.empty()) {
+      request.localError_ = picture.refusal;
+      request.refused_ = !picture.abandoned;
+      co_return request;
+    }
+    error = picture.fittedFile.empty() ? arriving.Commit() : ReplaceFile(path, picture.fittedFile);
   }
+  if (error) request.localError_ = "Cannot write " + path + ": " + error.message();
   co_return request;
 }
 
 Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels) {
-  WebRequest request = co_await GetPicture(std::move(url));
-  if (!request.Error().empty()) co_return request;
-  Screen& screen = TheDevice().screen;
-  std::future<Bitmap> decoding = screen.DecodeToFit(request.Text(), largestPixels);
-  while (decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    co_await NextFrame();
+  const std::string path = url.starts_with(kOnTheDevice) ? url.substr(kOnTheDevice.size()) : "";
+  if (!FileExists(path)) {
+    co_return WebRequest(
+        url,
+        {.done = true, .progress = 1, .status = 404, .error = "Not Found", .body = "Not Found"});
   }
-  request.texture_ = screen.MakeTexture(decoding.get());
-  if (!request.texture_) request.localError_ = "The picture is damaged";
+  WebRequest request(url, {.done = true, .progress = 1, .status = 200});
+  FittedPicture picture = co_await Decoded(path, largestPixels, false);
+  request.refused_ = !picture.refusal.empty() && !picture.abandoned;
+  request.localError_ = std::move(picture.refusal);
+  if (request.localError_.empty())
+    request.texture_ = TheDevice().screen.MakeTexture(picture.bitmap);
   co_return request;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <string>
 
@@ -18,22 +17,26 @@ class Texture;
 /// A routine that is stopped meanwhile abandons its request.
 class WebRequest {
  public:
-  /// Far more than any picture that a screen shows needs, even one of photographs.
-  static constexpr std::size_t kLargestPictureBytes = 8 << 20;
-
   /// An answer larger than `largestBytes` is a network error.
   static Task<WebRequest> Get(std::string url, std::size_t largestBytes);
-  /// A picture, judged by its header alone: what is none, or is larger than a screen can decode,
-  /// is a network error. No pixel is decoded.
-  static Task<WebRequest> GetPicture(std::string url);
-  /// A picture, decoded on another thread to fit within `largestPixels`: a larger one is scaled
-  /// down as it is decoded. No frame waits for it.
+  /// A picture for the file at `path`, judged by the screen's decoder as it would show it within
+  /// `largestPixels`, on another thread. One that fits is kept as it came; a larger one, or one
+  /// whose file is far larger than its pixels, is kept in its fitted form, so that it is never
+  /// decoded whole again. What the decoder refuses is a
+  /// network error, `Refused`, and nothing is kept. The file is replaced only by a kept one.
+  static Task<WebRequest> GetPicture(std::string url, std::string path, Vec2 largestPixels);
+  /// A picture on the device, at a "file://" address, decoded on another thread to fit within
+  /// `largestPixels`: a larger one is scaled down as it is decoded. No frame waits for it. A
+  /// missing file is an HTTP error, as a server would answer; the routine's end abandons the
+  /// decode.
   static Task<WebRequest> GetIntoTexture(std::string url, Vec2 largestPixels);
 
   const std::string& Url() const { return url_; }
   /// No whole answer came, or it could not be written or decoded.
   bool NetworkError() const { return answer_->NetworkError() || !localError_.empty(); }
   bool HttpError() const { return answer_->HttpError(); }
+  /// The picture's decoder refused it, for good: it is damaged, or too large or costly to show.
+  bool Refused() const { return refused_; }
   /// Empty when neither of the two is true.
   const std::string& Error() const { return localError_.empty() ? answer_->error : localError_; }
   /// The body, also that of an HTTP error.
@@ -43,10 +46,13 @@ class WebRequest {
 
  private:
   WebRequest(std::string url, std::size_t largestBytes);
+  /// For what the device answers itself.
+  WebRequest(std::string url, WebAnswer answer);
 
   std::string url_;
   std::shared_ptr<const WebAnswer> answer_;
   std::string localError_;
+  bool refused_ = false;
   std::shared_ptr<Texture> texture_;
 };
 

@@ -157,6 +157,7 @@ Task<std::optional<FileTexture>> Actions::LoadPNG(std::string filePath, Vec2 lar
   const std::string fileName = filePath.substr(filePath.rfind('/') + 1);
   FileTexture loaded{fileName.substr(0, fileName.find('.')), request.GetTexture()};
   loaded.decoded = loaded.texture != nullptr;
+  loaded.refused = request.Refused();
   if (!loaded.decoded) {
     loaded.texture = TheDevice().screen.MakeTexture({2, 2, std::vector<std::uint8_t>(2 * 2 * 4)});
   }

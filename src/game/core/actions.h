@@ -17,9 +17,11 @@ namespace TesselUtils {
 struct FileTexture {
   std::string name;
   std::shared_ptr<Texture> texture;
-  /// When false the file was no image, or one too large for the screen, and the texture is a blank
-  /// 2 by 2.
+  /// When false the texture is a blank 2 by 2.
   bool decoded = false;
+  /// The screen's decoder refused the file: it is no image, is damaged, or is too large or costly
+  /// to show.
+  bool refused = false;
 };
 
 /// Small animations that step one property evenly, frame by frame, and end exactly on the target.
@@ -46,8 +48,9 @@ class Actions {
   /// The wobble of a wrong answer, 0.6 s long. Its turns run on `host`.
   static Task<> ActionWrong(Ref<Component> host, Ref<Object> obj);
 
-  /// None when there is no such file. The file may come from outside: it is judged by its header,
-  /// and decoded on another thread to fit within `largestPixels`, so no frame waits for it.
+  /// None when there is no such file. The file may come from outside: it is decoded on another
+  /// thread, within the bounds of its decoder, to fit within `largestPixels`, so no frame waits for
+  /// it.
   static Task<std::optional<FileTexture>> LoadPNG(std::string filePath, Vec2 largestPixels);
   /// In seconds; 0 when the animator has no such clip.
   static float AnimationTime(const Animator& animator, const std::string& animationName);

@@ -3,10 +3,28 @@
 #include <filesystem>
 
 #include "engine/services/files.h"
+#include "engine/services/preferences.h"
 #include "engine/services/services.h"
 #include "game/core/actions.h"
 
 namespace TesselUtils::Shelf {
+namespace {
+
+/// The refused names, one a line.
+constexpr char kRefusedKey[] = "shelf-refused";
+
+std::set<std::string> RefusedNames() {
+  std::set<std::string> names;
+  const std::string text = ThePreferences().GetText(kRefusedKey);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    names.insert(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
 
 std::string ShelfCache::Folder() { return PersistentDataFolder() + "/shelf"; }
 
@@ -26,7 +44,7 @@ Task<Asset<Sprite>> ShelfCache::LoadSprite(std::string name, Vec2 largestPixels)
   if (!path) co_return nullptr;
   const auto loaded = co_await Actions::LoadPNG(*path, largestPixels);
   if (loaded && loaded->decoded) co_return Sprite::Whole(loaded->texture, loaded->name);
-  if (loaded) ForgetDamaged(name);
+  if (loaded && loaded->refused) ForgetDamaged(name);
   co_return nullptr;
 }
 
@@ -35,6 +53,43 @@ void ShelfCache::ForgetDamaged(const std::string& name) {
   std::error_code error;
   if (!path || !std::filesystem::remove(*path, error)) return;
   Log("The cached picture " + name + " is no picture and is fetched again at the next start");
+}
+
+}  // namespace TesselUtils::Shelf
+
+namespace TesselUtils::Shelf {
+
+bool ShelfCache::Refused(const std::string& name) { return RefusedNames().contains(name); }
+
+void ShelfCache::Refuse(const std::string& name) {
+  // No file name is longer, so the list stays small in the preferences whatever the document says.
+  constexpr std::size_t kLongestName = 255;
+  if (name.size() > kLongestName || name.find('\n') != std::string::npos || Refused(name)) return;
+  const std::string text = ThePreferences().GetText(kRefusedKey);
+  ThePreferences().SetText(kRefusedKey, text.empty() ? name : text + "\n" + name);
+}
+
+void ShelfCache::ForgetRefusals() { ThePreferences().Delete(kRefusedKey); }
+
+std::uintmax_t ShelfCache::KeepOnly(const std::set<std::string>& names) {
+  std::uintmax_t bytes = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!names.contains(name)) {
+      std::filesystem::remove_all(entry.path(), error);
+    } else if (entry.is_regular_file(error)) {
+      bytes += entry.file_size(error);
+    }
+  }
+  return bytes;
+}
+
+std::uintmax_t ShelfCache::SizeOf(const std::string& name) {
+  const auto path = PathOf(name);
+  std::error_code error;
+  const std::uintmax_t bytes = path ? std::filesystem::file_size(*path, error) : 0;
+  return error ? 0 : bytes;
 }
 
 }  // namespace TesselUtils::Shelf

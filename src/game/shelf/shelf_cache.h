@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/assets/sprite.h"
@@ -19,6 +21,9 @@ class ShelfCache {
   /// the menu's button, fits in the same. A larger picture is decoded to this size.
   static constexpr Vec2 kBannerPixels{2160, 864};
   static constexpr Vec2 kIconPixels{544, 544};
+  /// The most that the folder keeps, in bytes, whatever the number of apps: a shelf of the most
+  /// apps that a document lists, with pictures the size of their places, takes a fifth of it.
+  static constexpr std::uintmax_t kLargestBytes = 96 << 20;
 
   static std::string Folder();
   /// None, with a line in the log, for a name that is not a plain file name.
@@ -31,6 +36,16 @@ class ShelfCache {
   /// Deletes a cached file that turned out damaged, with a line in the log, so that the service
   /// fetches it again at the next start instead of taking it for whole.
   static void ForgetDamaged(const std::string& name);
+
+  /// A picture that its decoder refused, or that the folder had no room for, is not asked for
+  /// again until the content document changes.
+  static bool Refused(const std::string& name);
+  static void Refuse(const std::string& name);
+  static void ForgetRefusals();
+  /// Deletes every file of the folder that is not named, and gives the bytes of those left.
+  static std::uintmax_t KeepOnly(const std::set<std::string>& names);
+  /// In bytes; 0 for a missing file.
+  static std::uintmax_t SizeOf(const std::string& name);
 };
 
 }  // namespace TesselUtils::Shelf

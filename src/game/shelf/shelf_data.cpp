@@ -1,6 +1,8 @@
 #include "game/shelf/shelf_data.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "engine/ports/phone.h"
 #include "engine/services/files.h"
@@ -143,11 +145,17 @@ Task<> ShelfData::OnContentJsonLoaded(WebRequest request) {
     LogFailure(_shelfUrl, "The cached copy is damaged");
     co_return co_await DownloadContentJson();
   }
-  co_await DownloadImageAndSave(*badgeName, false, true);
+  TidyCache();
+  // A picture that was refused, the badge too, stays settled until the document changes.
+  if (!ShelfCache::Refused(*badgeName)) {
+    co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
+  }
+  const auto settled = [](const std::string& name) {
+    return ShelfCache::Has(name) || ShelfCache::Refused(name);
+  };
   Apps incomplete = *apps;
-  std::erase_if(incomplete, [](const App& app) {
-    return ShelfCache::Has(app->icon) && ShelfCache::Has(app->banner);
-  });
+  std::erase_if(incomplete,
+                [&](const App& app) { return settled(app->icon) && settled(app->banner); });
   if (!incomplete.empty()) co_return co_await DownloadImages(incomplete);
   Log("all shelf items are loaded/downloaded");
   CheckToShowShelf();
@@ -159,6 +167,7 @@ Task<> ShelfData::DownloadContentJson() {
   const std::string error = garbled ? kInvalidJson : Keep(request, ContentPath());
   if (!error.empty()) co_return LogFailure(_shelfUrl, error);
   ThePreferences().SetText(kHashKey, contentHash_);
+  ShelfCache::ForgetRefusals();
   co_await OnContentJsonDownloaded();
 }
 
@@ -168,8 +177,27 @@ Task<> ShelfData::OnContentJsonDownloaded() {
       co_await WebRequest::Get("file://" + ContentPath(), kLargestDocumentBytes);
   if (!request.Error().empty()) co_return LogFailure(_shelfUrl, request.Error());
   if (!TakeContent(request.Text())) co_return LogFailure(_shelfUrl, kInvalidJson);
-  co_await DownloadImageAndSave(*badgeName, false, true);
+  TidyCache();
+  co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
   co_await DownloadImages(*apps);
+}
+
+void ShelfData::TidyCache() {
+  std::set<std::string> named{LastSegment(_shelfUrl), *badgeName};
+  for (const App& app : *apps) named.insert({app->icon, app->banner});
+  cachedBytes_ = ShelfCache::KeepOnly(named);
+  cacheIsFull_ = false;
+}
+
+bool ShelfData::FitsTheCache(const std::string& name, std::uintmax_t replacedBytes) {
+  cachedBytes_ += ShelfCache::SizeOf(name) - replacedBytes;
+  if (cachedBytes_ <= ShelfCache::kLargestBytes) return true;
+  Log("The shelf's pictures have no room for " + name);
+  cacheIsFull_ = true;
+  cachedBytes_ -= ShelfCache::SizeOf(name);
+  std::error_code error;
+  std::filesystem::remove(*ShelfCache::PathOf(name), error);
+  return false;
 }
 
 void ShelfData::ForgetApps() {
@@ -191,18 +219,27 @@ bool ShelfData::TakeContent(const std::string& text) {
 /// `wanted` is a list of its own, because the menu may rotate `apps` meanwhile.
 Task<> ShelfData::DownloadImages(Apps wanted) {
   for (const App& app : wanted) {
-    co_await DownloadImageAndSave(app->banner, false, false);
-    co_await DownloadImageAndSave(app->icon, app == wanted.back(), false);
+    co_await DownloadImageAndSave(app->banner, false, false, ShelfCache::kBannerPixels);
+    co_await DownloadImageAndSave(app->icon, app == wanted.back(), false, ShelfCache::kIconPixels);
   }
 }
 
-Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge) {
+Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge,
+                                       Vec2 place) {
   const auto path = ShelfCache::PathOf(iconName);
   if (!path) co_return;
-  // Judged by its header, to keep what is no picture out of the cache; it is decoded where it is
-  // shown, to the size of its place there.
-  const WebRequest request = co_await WebRequest::GetPicture(_baseUrl + iconName);
-  if (const std::string error = Keep(request, *path); !error.empty()) co_return Log(error);
+  // Kept only as its decoder can show it in its place, so that what is cached is settled: it is
+  // decoded where it is shown without ever being too large for it.
+  // Once the cache is full, what it has no room for is not fetched.
+  if (cacheIsFull_) {
+    Log("The shelf's pictures have no room for " + iconName);
+    co_return ShelfCache::Refuse(iconName);
+  }
+  const std::uintmax_t replaced = ShelfCache::SizeOf(iconName);
+  const WebRequest request = co_await WebRequest::GetPicture(_baseUrl + iconName, *path, place);
+  if (request.Refused()) ShelfCache::Refuse(iconName);
+  if (!request.Error().empty()) co_return Log(request.Error());
+  if (!FitsTheCache(iconName, replaced)) co_return ShelfCache::Refuse(iconName);
 
   const auto hasIcon = [](const App& app) { return ShelfCache::Has(app->icon); };
   if (isLast && std::ranges::all_of(*apps, hasIcon)) {
@@ -220,7 +257,7 @@ Task<> ShelfData::LoadBadgeFromCache(std::string path) {
     co_return;
   }
   Log(request.Error());
-  if (!request.HttpError()) ShelfCache::ForgetDamaged(LastSegment(path));
+  if (request.Refused()) ShelfCache::ForgetDamaged(LastSegment(path));
 }
 
 void ShelfData::CheckToShowShelf() {

@@ -109,9 +109,14 @@ class ShelfData : public Component {
   Task<> DownloadContentJson();
   Task<> OnContentJsonDownloaded();
   Task<> DownloadImages(Apps wanted);
-  Task<> DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge);
+  /// `place` is the most pixels that the picture fills where it is shown.
+  Task<> DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge, Vec2 place);
   static Task<> LoadBadgeFromCache(std::string path);
   static void ForgetApps();
+  /// Clears the cache of what the content document no longer names, and counts what is left.
+  void TidyCache();
+  /// False, with a line in the log, when the picture has no room in the cache, and it is gone.
+  bool FitsTheCache(const std::string& name, std::uintmax_t replacedBytes);
   /// False when the text is no content document.
   static bool TakeContent(const std::string& text);
   std::string ContentPath() const;
@@ -126,6 +131,8 @@ class ShelfData : public Component {
   std::string _shelfUrl;
   std::string shefPersistantDataPath;
   std::string contentHash_;  ///< Saved only once the document that it stands for is in the cache.
+  std::uintmax_t cachedBytes_ = 0;  ///< Of the files that the content document names.
+  bool cacheIsFull_ = false;        ///< A picture of this run had no room.
 };
 
 }  // namespace TesselUtils::Shelf

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include <limits>
+
+#include <limits>
+
 #include "engine/ui/layout.h"
+#include "engine/ui/scroll_list.h"
 #include "game/core/back_key.h"
 #include "game/core/native_bindings.h"
 #include "game/core/scene_transition.h"
@@ -42,12 +47,64 @@ void ShelfList::LoadImageAndSetupWithTexture(const ShelfData::App& app, ItemType
   // The card's words are set in this frame, as the screen opens behind its fade; its picture
   // follows once decoded, and a card whose picture turns out damaged goes again.
   const Ref<Object> card = Place(asBanner);
-  if (card) {
-    ShelfItem& item = Show(*card, app, nullptr);
-    item.SetItemType(itemType);
-    item.icon->SetEnabled(false);
+  if (!card) {
+    StartRoutine(FillWhenDecoded(name, asBanner, card));
+    return;
   }
-  StartRoutine(FillWhenDecoded(name, asBanner, card));
+  ShelfItem& item = Show(*card, app, nullptr);
+  item.SetItemType(itemType);
+  item.icon->SetEnabled(false);
+  cards_.push_back({card, name, asBanner});
+}
+
+void ShelfList::OnUpdate() {
+  std::erase_if(cards_, [](const Card& each) { return !each.card; });
+  // A new card takes its place in the list only as this frame is laid out.
+  for (Card& each : cards_) {
+    if (std::exchange(each.placed, true)) Follow(each);
+  }
+}
+
+void ShelfList::Follow(Card& card) {
+  const bool near = NearTheWindow(*card.card);
+  if (near && !card.filled && !card.filling.Running()) {
+    card.filled = true;
+    card.filling = StartRoutine(FillWhenDecoded(card.name, card.asBanner, card.card));
+  } else if (!near && card.filled) {
+    // Its texture goes with its sprite; a decode that is still under way is abandoned.
+    card.filling.Stop();
+    card.filled = false;
+    Image& icon = *card.card->Get<ShelfItem>().icon;
+    icon.sprite = nullptr;
+    icon.SetEnabled(false);
+  }
+}
+
+namespace {
+
+/// The box around an object's rect, in the world.
+Rect WorldBounds(const Object& object) {
+  const Affine matrix = object.WorldMatrix();
+  const Rect local = object.LocalRect();
+  Rect bounds{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+  for (const Vec2 corner :
+       {local.min, local.max, Vec2(local.min.x, local.max.y), Vec2(local.max.x, local.min.y)}) {
+    bounds.min = glm::min(bounds.min, matrix * corner);
+    bounds.max = glm::max(bounds.max, matrix * corner);
+  }
+  return bounds;
+}
+
+}  // namespace
+
+bool ShelfList::NearTheWindow(const Object& card) const {
+  const ScrollList* list = allGames ? allGames->FindInParents<ScrollList>() : nullptr;
+  if (!list) return true;
+  const Rect window = WorldBounds(list->object());
+  const Rect near{window.min - window.Size(), window.max + window.Size()};
+  const Rect bounds = WorldBounds(card);
+  return bounds.min.x <= near.max.x && bounds.max.x >= near.min.x && bounds.min.y <= near.max.y &&
+         bounds.max.y >= near.min.y;
 }
 
 Task<> ShelfList::FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card) {
@@ -71,7 +128,7 @@ Task<> ShelfList::LoadImageAndSetup(ShelfData::App app, IconType iconType) {
       "file://" + *path, asBanner ? kBannerPixels : kIconPixels);
   if (!request.GetTexture()) {
     Log(request.Error());
-    if (!request.HttpError()) ShelfCache::ForgetDamaged(name);
+    if (request.Refused()) ShelfCache::ForgetDamaged(name);
     co_return;
   }
   const Ref<Object> card = Place(asBanner);

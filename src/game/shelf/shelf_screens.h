@@ -6,7 +6,9 @@
 namespace TesselUtils::Shelf {
 
 /// What the two lists of apps share: a banner for the first app, and cells for those after it. An
-/// app whose picture is missing is left out.
+/// app whose picture is missing is left out. A card has its picture only while it is within a
+/// window's length of the list's window, so that the pictures in memory are bounded whatever the
+/// number of apps.
 class ShelfList : public Component {
  public:
   enum class IconType { Banner, Icon };
@@ -19,6 +21,7 @@ class ShelfList : public Component {
   virtual Ref<Object> Banner() const = 0;
   virtual Ref<Object> CellTemplate() const = 0;
   virtual void OnPictureRead(bool /*found*/) {}
+  void OnUpdate() override;
 
   void LoadImageAndSetupWithTexture(const ShelfData::App& app, ShelfItem::ItemType itemType);
   /// Reads the picture without holding up the frame. A cell takes the place that it had in the
@@ -30,11 +33,26 @@ class ShelfList : public Component {
   static constexpr Vec2 kBannerPixels = ShelfCache::kBannerPixels;
   static constexpr Vec2 kIconPixels = ShelfCache::kIconPixels;
 
+  /// A card on the list, and its picture.
+  struct Card {
+    Ref<Object> card;
+    std::string name;
+    bool asBanner;
+    Routine filling;  ///< Until the picture is in, or the card has gone.
+    bool filled = false;
+    bool placed = false;
+  };
+
   Task<> FillWhenDecoded(std::string name, bool asBanner, Ref<Object> card);
+  bool NearTheWindow(const Object& card) const;
+  /// Starts or drops its picture as it comes near the window or goes.
+  void Follow(Card& card);
   /// The banner, or a new cell at the end of the list. None when the list has nothing to show it
   /// on.
   Ref<Object> Place(bool asBanner);
   ShelfItem& Show(Object& card, const ShelfData::App& app, Asset<Sprite> picture);
+
+  std::vector<Card> cards_;
 };
 
 /// The more-apps screen: the leading app, and the others that are not installed.

@@ -1,5 +1,9 @@
 #include "engine/services/web_request.h"
 
+#include <filesystem>
+#include <set>
+
+#include "engine/services/files.h"
 #include "support/app_test.h"
 #include "support/loopback_server.h"
 #include "support/scratch.h"
@@ -35,20 +39,45 @@ TEST_F(WebRequestTest, OnlyAWholeAnswerIsASuccess) {
   EXPECT_EQ(good.Text(), "new");
 }
 
-TEST_F(WebRequestTest, APictureIsJudgedByItsHeaderAndDecodedToFitItsPlace) {
-  const std::string text = "file://" + folder.Write("text", "text");
-  const std::string huge = "file://" + folder.Write("huge", support::PngHeader(100'000, 100'000));
-  const std::string large = "file://" + folder.Write("large", support::PngHeader(8192, 4096));
-  EXPECT_TRUE(Await(WebRequest::GetPicture(text)).NetworkError());
-  EXPECT_EQ(Await(WebRequest::GetPicture(huge)).Error(),
-            "The picture is too large: 100000 by 100000");
-  EXPECT_TRUE(Await(WebRequest::GetIntoTexture(huge, Vec2(512))).NetworkError());
-  const WebRequest judged = Await(WebRequest::GetPicture(large));
-  EXPECT_EQ(judged.Error(), "");
-  EXPECT_FALSE(judged.GetTexture());
-  const WebRequest decoded = Await(WebRequest::GetIntoTexture(large, Vec2(2048, 512)));
+TEST_F(WebRequestTest, APictureIsKeptOnlyAsItsDecoderCanShowItInItsPlace) {
+  const std::string small = support::PngHeader(40, 30);
+  const auto url = [this](const std::string& name, const std::string& bytes) {
+    return "file://" + folder.Write(name, bytes);
+  };
+  const std::string kept = folder / "kept.png";
+  struct Case {
+    std::string bytes;
+    std::string error;
+    std::optional<std::string> kept;  ///< None when the earlier file stays.
+  };
+  for (const Case& each :
+       std::vector<Case>{{"text", "The file is no picture", std::nullopt},
+                         {support::PngHeader(100'000, 100'000),
+                          "The picture is too large: 100000 by 100000", std::nullopt},
+                         {small, "", small},
+                         // Larger than its place: kept in its fitted form.
+                         {support::PngHeader(8192, 4096), "", support::PngHeader(1024, 512)}}) {
+    folder.Write("kept.png", "earlier");
+    const WebRequest request =
+        Await(WebRequest::GetPicture(url("answer", each.bytes), kept, Vec2(2048, 512)));
+    EXPECT_EQ(request.Error(), each.error);
+    EXPECT_EQ(request.Refused(), !each.error.empty());
+    EXPECT_EQ(ReadFile(kept), each.kept.value_or("earlier"));
+  }
+  // Nothing is left beside it.
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    names.insert(entry.path().filename());
+  }
+  EXPECT_THAT(names, testing::ElementsAre("answer", "kept.png"));
+
+  const WebRequest decoded = Await(
+      WebRequest::GetIntoTexture(url("large", support::PngHeader(8192, 4096)), Vec2(2048, 512)));
   ASSERT_TRUE(decoded.GetTexture());
   EXPECT_EQ(decoded.GetTexture()->Size(), Vec2(1024, 512));
+  EXPECT_TRUE(
+      Await(WebRequest::GetIntoTexture("file://" + folder / "missing", Vec2(8))).HttpError());
+  EXPECT_TRUE(Await(WebRequest::GetIntoTexture(url("text", "text"), Vec2(8))).Refused());
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
-"""Lays out two shelf services of the same six apps beside each other, for the bench:
+"""Lays out shelf services beside each other, for the bench:
 
-    hostile_shelf.py build/site/shelf OUT
+    hostile_shelf.py build/site/shelf OUT [--url URL] [--pictures FOLDER] [--apps N]
     autoplay --bench --shelf-url file://OUT/honest ...
     autoplay --bench --shelf-url file://OUT/hostile ...
 
-`honest` has the pictures that the build bakes. In `hostile` every banner and icon is a PNG of 8192
-by 8192 pixels, which takes about 270 KB, as a careless export can. The badge is the same in both.
+`honest` has six apps with the pictures that the build bakes. In `hostile` every banner and icon of
+the same six is a PNG of 8192 by 8192 pixels, which takes about 270 KB, as a careless export can.
+The badge is the same in all.
+
+With `--pictures`, a folder of files such as `make-hostile-pictures` writes, each file also gets a
+shelf of its name where it is every banner and icon, and `photo.jpg` a shelf named `many` of N apps
+(200 unless told). With `--url`, the documents give addresses below URL, which serves OUT, instead
+of `file://` ones: `python3 -m http.server --bind 127.0.0.1 --directory OUT PORT`, and then
+`--shelf-url URL/honest`.
 """
 
+import argparse
 import json
 import pathlib
 import shutil
 import struct
-import sys
 import zlib
 
 SIDE = 8192
@@ -40,10 +47,12 @@ def huge_png(colour):
             chunk(b"IEND", b""))
 
 
-def lay_out(baked, out, hostile):
+def lay_out(baked, out, picture, url=None, names=MORE_APPS):
+    """`picture` is every banner and icon, or None for the baked ones."""
     content = json.loads((baked / "content.en.json").read_text())
     apps = content["apps"]
-    for name, model in zip(MORE_APPS, apps):
+    for index, name in enumerate(names):
+        model = apps[index % 4]
         twin = json.loads(json.dumps(model))
         old = model["bundleId"]
         twin["bundleId"] = "com.velmora.lumo." + name
@@ -55,19 +64,19 @@ def lay_out(baked, out, hostile):
     images = out / "images"
     images.mkdir(parents=True, exist_ok=True)
     shutil.copy(baked / "images" / content["badge"], images / content["badge"])
-    picture = huge_png((120, 190, 90)) if hostile else None
     for index, app in enumerate(apps):
         for key in ("icon", "banner"):
-            if hostile:
+            if picture:
                 (images / app[key]).write_bytes(picture)
             else:
-                # The two more apps show the pictures of the first two.
+                # The more apps show the pictures of the first four.
                 shutil.copy(baked / "images" / apps[index % 4][key], images / app[key])
     (out / "content.en.json").write_text(json.dumps(content, indent=2))
+    where = f"{url}/{out.name}" if url else None
     metadata = {
-        "data": (out / "content.en.json").resolve().as_uri(),
-        "md5": "hostile" if hostile else "honest",
-        "root": images.resolve().as_uri(),
+        "data": f"{where}/content.en.json" if url else (out / "content.en.json").resolve().as_uri(),
+        "md5": out.name,
+        "root": f"{where}/images" if url else images.resolve().as_uri(),
     }
     for platform in PLATFORMS:
         folder = out / "shelf" / "v3" / platform
@@ -76,11 +85,23 @@ def lay_out(baked, out, hostile):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    baked, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    lay_out(baked, out / "honest", False)
-    lay_out(baked, out / "hostile", True)
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("baked", type=pathlib.Path)
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("--url")
+    parser.add_argument("--pictures", type=pathlib.Path)
+    parser.add_argument("--apps", type=int, default=200)
+    options = parser.parse_args()
+    baked, out, url = options.baked, options.out, options.url
+    lay_out(baked, out / "honest", None, url)
+    lay_out(baked, out / "hostile", huge_png((120, 190, 90)), url)
+    if options.pictures:
+        for file in sorted(options.pictures.iterdir()):
+            if file.name != "photo.jpg":
+                lay_out(baked, out / file.stem, file.read_bytes(), url)
+        photo = (options.pictures / "photo.jpg").read_bytes()
+        names = [f"app{i}" for i in range(options.apps - 4)]
+        lay_out(baked, out / "many", photo, url, names)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ constexpr char kContent[] = R"({"badge": "badge.png", "md5": 7, "apps": [
     {"bundleId": "x.a", "title": "A", "icon": "a-icon.png", "banner": "a-wide.png", "url": null},
     {"bundleId": "x.b", "title": "B", "icon": "b-icon.png", "banner": "b-wide.png"}]})";
 
-std::string Picture(const std::string& mark) { return "\x89PNG" + std::string(20, '\1') + mark; }
+std::string Picture(const std::string& mark) { return support::PngHeader(257, 257) + mark; }
 
 /// The service on a real server. It lists two apps under the hash "one".
 class ShelfService : public support::AppTest {
@@ -247,14 +247,54 @@ TEST_F(ShelfService, ATricklingImageIsGivenUpWithinAMinuteAndTheChainGoesOn) {
   EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
 }
 
-TEST_F(ShelfService, AnImageIsJudgedByItsHeaderAndOneTooLargeForAnyScreenIsNotKept) {
+TEST_F(ShelfService, APictureIsSettledAtItsFirstDownloadUntilTheDocumentChanges) {
   server.Serve("/img/a-wide.png", {support::PngHeader(100'000, 100'000)});
   server.Serve("/img/a-icon.png", {support::PngHeader(8192, 8192)});
+  server.Serve("/img/badge.png", {"Not a picture"});
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
   EXPECT_EQ(TimesLogged("The picture is too large: 100000 by 100000"), 1);
   EXPECT_FALSE(ShelfCache::Has("a-wide.png"));
-  EXPECT_TRUE(ShelfCache::Has("a-icon.png"));
+  // Larger than any place of an icon: kept as it is shown there.
+  EXPECT_EQ(Kept()["a-icon.png"], support::PngHeader(544, 544));
+
+  RunApp(kCached);
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata));
+  Announce("two");
+  RunApp(kFresh);
+  EXPECT_EQ(Requests(), everything);
+}
+
+TEST_F(ShelfService, ThePicturesOnDiskKeepWithinTheirRoomAndWhatIsNoLongerListedGoes) {
+  // Each picture nearly as large as a download may be, and more of them than the room holds.
+  std::string apps;
+  for (int i = 0; i < 8; ++i) {
+    const std::string app = "p" + std::to_string(i);
+    apps += std::string(i ? "," : "") + R"({"bundleId": ")" + app + R"(", "icon": ")" + app +
+            R"(-icon.png", "banner": ")" + app + R"(-wide.png"})";
+    for (const char* kind : {"-icon", "-wide"}) {
+      server.Serve("/img/" + app + kind + ".png",
+                   {support::PngHeader(257, 257) + std::string(7 << 20, '\0') + app + kind});
+    }
+  }
+  server.Serve("/content.json", {R"({"badge": "badge.png", "apps": [)" + apps + "]}"});
+  RunApp("The shelf's pictures have no room for p7-icon.png");
+  std::uintmax_t bytes = 0;
+  for (const auto& [name, file] : Kept()) bytes += file.size();
+  EXPECT_LE(bytes, ShelfCache::kLargestBytes);
+  EXPECT_GT(bytes, ShelfCache::kLargestBytes - (8 << 20));
+  EXPECT_EQ(TimesLogged("The shelf's pictures have no room for p6-icon.png"), 1);
+  EXPECT_THAT(Requests(), testing::Not(testing::Contains("/img/p7-wide.png")));
+  // What had no room is not asked for again while the document stays.
+  RunApp(kCached);
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
+
+  Announce("two");
+  server.Serve("/content.json", {kContent});
+  RunApp(kFresh);
+  EXPECT_THAT(Kept(), ElementsAre(testing::Key("a-icon.png"), testing::Key("a-wide.png"),
+                                  testing::Key("b-icon.png"), testing::Key("b-wide.png"),
+                                  testing::Key("badge.png"), testing::Key("content.json")));
 }
 
 TEST_F(ShelfService, AFailedImageLeavesTheCachedOneAndTheChainGoesOn) {

@@ -7,6 +7,7 @@
 #include "engine/services/localisation.h"
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
+#include "engine/ui/scroll_list.h"
 #include "game/core/parental_gate.h"
 #include "game/core/scene_transition.h"
 #include "game/shelf/shelf_button.h"
@@ -276,6 +277,46 @@ TEST_F(ShelfScreens, APictureOfAnySizeTakesNoMoreThanItsPlaceAndOneTooLargeIsFor
   EnterMenu();
   ASSERT_TRUE(RunUntil(ButtonIsUp, 4.2f));
   EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(544));
+}
+
+TEST_F(ShelfScreens, OnlyCardsNearTheViewHoldAPictureAndLeavingDropsWhatWaits) {
+  Fetch();
+  for (int i = 0; i < 40; ++i) {
+    auto more = std::make_shared<ShelfData::ShelfItemInfo>(*ShelfData::GetBundleIdInfo(kTrains));
+    more->bundleId = "x.more" + std::to_string(i);
+    ShelfData::apps->push_back(more);
+  }
+  const auto pictured = [] {
+    int count = 0;
+    for (const ShelfItem* item : FindAllInScene<ShelfItem>())
+      count += item->icon->sprite != nullptr;
+    return count;
+  };
+  screen.holdDecodes = true;
+  EnterShelf();
+  const std::size_t asked = screen.held.size();
+  EXPECT_GT(asked, 6u);
+  EXPECT_LT(asked, 30u);
+  screen.ReleaseHeld();
+  Frames(2);
+  EXPECT_EQ(pictured(), static_cast<int>(asked));
+
+  ScrollList& list = *FindAllInScene<ScrollList>().at(0);
+  list.JumpTo(list.MaxOffset());
+  Frames(2);
+  screen.ReleaseHeld();
+  Frames(2);
+  EXPECT_FALSE(Item(0).icon->sprite);
+  EXPECT_TRUE(Item(40).icon->sprite);
+  EXPECT_LT(pictured(), 30);
+
+  // Back at the top, the screen goes while its decodes wait.
+  list.JumpTo(0);
+  Frames(2);
+  ASSERT_FALSE(screen.held.empty());
+  Tap(Named("Close"));
+  Run(2);
+  for (const auto& each : screen.held) EXPECT_TRUE(each.job->abandoned);
 }
 
 TEST_F(ShelfScreens, LabelsFollowTheLanguage) {

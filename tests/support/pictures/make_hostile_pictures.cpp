@@ -1,0 +1,52 @@
+// Writes each kind of hostile picture that the bench serves, at the size that a careless export
+// has.
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "support/pictures/hostile_pictures.h"
+
+int main(int argc, char** argv) {
+  using namespace support::pictures;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make-hostile-pictures FOLDER\n");
+    return 2;
+  }
+  const Look huge{8192, 8192};
+  const std::map<std::string, std::function<std::string()>> kinds{
+      {"progressive.jpg", [&] { return ProgressiveJpeg(huge); }},
+      {"many-scans.jpg",
+       [] {
+         return JpegOfManyScans({1536, 1024});
+       }},
+      {"fill-bytes.jpg",
+       [] {
+         return JpegWithFillBytes({64, 64}, 12000);
+       }},
+      {"lossless.webp", [&] { return LosslessWebp(huge); }},
+      {"lossy-alpha.webp", [&] { return LossyWebpWithAlpha(huge); }},
+      {"past-rows.png",
+       [] {
+         return PngWithDataPastItsRows({16, 16}, std::size_t{8} << 30, false);
+       }},
+      {"interlaced.png",
+       [] {
+         return InterlacedPng({4096, 4096});
+       }},
+      {"cmyk.jpg",
+       [] {
+         return CmykJpeg({2048, 2048});
+       }},
+      {"photo.jpg",
+       [] {
+         return Jpeg({2300, 2300, true});
+       }},
+  };
+  for (const auto& [name, make] : kinds) {
+    const std::string bytes = make();
+    std::ofstream(std::string(argv[1]) + "/" + name, std::ios::binary) << bytes;
+    std::printf("%-18s %9zu bytes\n", name.c_str(), bytes.size());
+  }
+}
