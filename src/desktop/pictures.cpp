@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "desktop/webp.h"
 #include "engine/services/files.h"
 
 namespace desktop {
@@ -354,19 +355,10 @@ engine::FittedPicture DecodeWebp(std::string_view file, glm::ivec2 largest, cons
   const std::size_t needs = features.format != 1 ? 4 * pixels : features.has_alpha ? 2 * pixels : 0;
   if (needs > kDecodeWorkBytes) return Refused(NeedsTooMuch(needs), own);
 
-  WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) return Refused(kDamaged, own);
   const glm::ivec2 fitted = FitWithin(own, largest);
-  if (fitted != own) {
-    config.options.use_scaling = 1;
-    config.options.scaled_width = fitted.x;
-    config.options.scaled_height = fitted.y;
-  }
   engine::Bitmap bitmap{fitted.x, fitted.y};
-  bitmap.pixels.resize(std::size_t{4} * bitmap.width * bitmap.height);
-  config.output.colorspace = MODE_rgbA;
-  config.output.is_external_memory = true;
-  config.output.u.RGBA = {bitmap.pixels.data(), 4 * bitmap.width, bitmap.pixels.size()};
+  WebPDecoderConfig config;
+  if (!DecodeInto(bitmap, own, config)) return Refused(kDamaged, own);
   WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
   if (!decoder) return Refused(kDamaged, own);
   VP8StatusCode status = VP8_STATUS_SUSPENDED;

@@ -33,20 +33,25 @@ engine::Bitmap DecodeWebp(std::string_view file) {
 
 engine::Bitmap DecodeWebp(std::string_view file, glm::ivec2 size) {
   const auto own = SizeOfWebp(file);
-  WebPDecoderConfig config;
-  if (!own || !WebPInitDecoderConfig(&config)) return {};
-  if (glm::ivec2(*own) != size) {
-    config.options.use_scaling = 1;
-    config.options.scaled_width = size.x;
-    config.options.scaled_height = size.y;
-  }
   engine::Bitmap bitmap{size.x, size.y};
+  WebPDecoderConfig config;
+  if (!own || !DecodeInto(bitmap, glm::ivec2(*own), config)) return {};
+  if (WebPDecode(Bytes(file), file.size(), &config) != VP8_STATUS_OK) return {};
+  return bitmap;
+}
+
+bool DecodeInto(engine::Bitmap& bitmap, glm::ivec2 own, WebPDecoderConfig& config) {
+  if (!WebPInitDecoderConfig(&config)) return false;
+  if (own != glm::ivec2(bitmap.width, bitmap.height)) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = bitmap.width;
+    config.options.scaled_height = bitmap.height;
+  }
   bitmap.pixels.resize(std::size_t{4} * bitmap.width * bitmap.height);
   config.output.colorspace = MODE_rgbA;
   config.output.is_external_memory = true;
   config.output.u.RGBA = {bitmap.pixels.data(), 4 * bitmap.width, bitmap.pixels.size()};
-  if (WebPDecode(Bytes(file), file.size(), &config) != VP8_STATUS_OK) return {};
-  return bitmap;
+  return true;
 }
 
 }  // namespace desktop
