@@ -146,9 +146,11 @@ as_root_apt() {
       log_step
       return 0
     }
-    log_step
+    # Of the tries that meet the lock, the log keeps the first.
+    ((waited)) || log_step
     if ! grep -q -e '^E: Could not get lock' -e '^E: Unable to acquire the dpkg frontend lock' \
       -e '^E: Unable to lock' "$step_log"; then
+      ((waited == 0)) || log_step
       installing_failed "$what"
       return 1
     fi
