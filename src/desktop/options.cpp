@@ -68,8 +68,8 @@ void AddDeviceOptions(CLI::App& app, DeviceOptions& options) {
   app.add_option("--language", options.language, "The device language (default: from the locale)")
       ->type_name("CODE")
       ->check(CheckLanguage);
-  app.add_option("--installed", options.installed, "Other apps on the device, with commas between")
-      ->type_name("ID")
+  app.add_option("--installed", options.installed, "Other apps on the device, by application ID")
+      ->option_text("ID,...")
       ->delimiter(',');
   app.add_flag("--offline", options.offline, "The device has no network");
   app.add_option("--content-url", options.contentUrl, "The content server")

@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "desktop/machine.h"
 #include "engine/ports/input.h"
 
@@ -46,6 +50,45 @@ TEST(DeviceOptionsTest, ABadOneGetsOneLineAndStatusTwo) {
     EXPECT_EQ(Read(command, options), 2);
     EXPECT_THAT(testing::internal::GetCapturedStderr(),
                 testing::MatchesRegex(std::string("lumo-pip: [^\n]*") + command[0] + "[^\n]*\n"));
+  }
+}
+
+/// Each option of the README's table as it writes it, such as "--installed ID,...".
+std::vector<std::string> OptionsOfTheReadme() {
+  std::ifstream readme(LUMO_README);
+  const std::regex written("`(--[^`]*)`");
+  std::vector<std::string> options;
+  for (std::string line; std::getline(readme, line);) {
+    if (!line.starts_with("| `--")) continue;
+    const std::string cell = line.substr(0, line.find('|', 1));
+    for (std::sregex_iterator it(cell.begin(), cell.end(), written), end; it != end; ++it) {
+      options.push_back((*it)[1]);
+    }
+  }
+  return options;
+}
+
+std::string NameOf(const std::string& option) { return option.substr(0, option.find(' ')); }
+
+TEST(DeviceOptionsTest, TheHelpWritesEachOptionAsTheReadmeDoes) {
+  DeviceOptions options;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Read({"--help"}, options), 0);
+  std::istringstream help(testing::internal::GetCapturedStdout());
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(help, line);) {
+    if (line.starts_with("  --")) listed.push_back(line.substr(2, line.find("  ", 2) - 2));
+  }
+
+  std::vector<std::string> readme = OptionsOfTheReadme(), names, listedNames;
+  std::ranges::transform(readme, std::back_inserter(names), NameOf);
+  std::ranges::transform(listed, std::back_inserter(listedNames), NameOf);
+  EXPECT_THAT(listedNames, testing::UnorderedElementsAreArray(names));
+  for (const std::string& option : readme) {
+    // The help may add other choices after a bar: "--screen WxH|full".
+    EXPECT_THAT(listed,
+                testing::Contains(testing::AnyOf(option, testing::StartsWith(option + "|"))))
+        << option;
   }
 }
 
