@@ -1,6 +1,7 @@
 // Writes each kind of hostile picture that the bench serves, at the size that a careless export
 // has.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make-hostile-pictures FOLDER\n");
     return 2;
   }
+  std::error_code error;
+  std::filesystem::create_directories(argv[1], error);
   const Look huge{8192, 8192};
   const std::map<std::string, std::function<std::string()>> kinds{
       {"progressive.jpg", [&] { return ProgressiveJpeg(huge); }},
@@ -46,7 +49,11 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, make] : kinds) {
     const std::string bytes = make();
-    std::ofstream(std::string(argv[1]) + "/" + name, std::ios::binary) << bytes;
+    const std::string path = std::string(argv[1]) + "/" + name;
+    if (!(std::ofstream(path, std::ios::binary) << bytes)) {
+      std::fprintf(stderr, "make-hostile-pictures: cannot write %s\n", path.c_str());
+      return 1;
+    }
     std::printf("%-18s %9zu bytes\n", name.c_str(), bytes.size());
   }
 }
