@@ -55,6 +55,8 @@ std::string Photographer::NameOf(const Visit& visit, const std::string& moment) 
 }
 
 void Photographer::Save(const LazyScreen::Snapshot& snapshot, const std::string& name) {
+  // A run that was given no folder, such as a script's under the bench, takes no pictures.
+  if (settings_.folder.empty()) return;
   const std::string file = name.ends_with(".png") ? name : name + ".png";
   tablet_.screen.Save(snapshot, std::filesystem::path(settings_.folder) / file);
 }

@@ -19,7 +19,7 @@ class Photographer : public Watcher {
   Photographer(Tablet& tablet, Settings settings)
       : tablet_(tablet), settings_(std::move(settings)) {}
 
-  /// Of the last frame, as <name>.png.
+  /// Of the last frame, as <name>.png in the folder; nothing without one.
   void Shoot(const std::string& name) { Save(tablet_.screen.Snap(), name); }
 
   void OnFrame() override;
