@@ -25,6 +25,7 @@ constexpr char kDamaged[] = "The picture is damaged";
 constexpr const char* kAbandoned = kNoLongerWanted;
 constexpr char kTooManyScans[] = "The picture has too many scans";
 constexpr char kMoving[] = "The picture moves";
+constexpr char kNoSuchFile[] = "There is no such file";
 /// The decoders take the file in pieces of so many bytes, and may be abandoned between two.
 constexpr std::size_t kPieceBytes = 64 << 10;
 /// A file of a picture is never thought too large for its pixels below this.
@@ -413,7 +414,12 @@ engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, con
 engine::FittedPicture DecodeFileToFit(const std::string& path, glm::ivec2 largest, bool keepFitted,
                                       const GoOn& goOn) {
   const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
-  if (!file) return Refused(engine::FileExists(path) ? kNoPicture : "There is no such file");
+  if (!file) {
+    engine::FittedPicture refused = Refused(engine::FileExists(path) ? kNoPicture : kNoSuchFile);
+    // Another chain may have removed it: that says nothing of the picture.
+    refused.passing = refused.refusal == kNoSuchFile;
+    return refused;
+  }
   engine::FittedPicture picture = DecodeToFit(*file, largest, goOn);
   // A file far larger than its pixels holds what no screen shows, and would swell the cache.
   const bool swollen = file->size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;

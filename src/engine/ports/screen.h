@@ -31,6 +31,13 @@ struct FittedPicture {
   std::string fittedFile;
   /// Refused only because nobody waited for it any more: the picture may well be sound.
   bool abandoned = false;
+  /// Refused for a reason that may not hold next time, such as a file that was gone or a decode
+  /// that nobody waited for: the picture is not to be remembered as refused.
+  bool passing = false;
+
+  /// Refused for what the picture is: damaged, too large or too costly. Asking again would not
+  /// help.
+  bool Lasting() const { return !refusal.empty() && !abandoned && !passing; }
 
   bool Scaled() const { return Vec2(bitmap.width, bitmap.height) != ownSize; }
 };

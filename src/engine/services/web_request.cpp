@@ -42,7 +42,7 @@ Task<WebRequest> WebRequest::GetPicture(std::string url, std::string path, Vec2 
     const FittedPicture picture = co_await Decoded(arriving.Beside(), largestPixels, true);
     if (!picture.refusal.empty()) {
       request.localError_ = picture.refusal;
-      request.refused_ = !picture.abandoned;
+      request.refused_ = picture.Lasting();
       co_return request;
     }
     error = picture.fittedFile.empty() ? arriving.Commit() : ReplaceFile(path, picture.fittedFile);
@@ -60,7 +60,7 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels)
   }
   WebRequest request(url, {.done = true, .progress = 1, .status = 200});
   FittedPicture picture = co_await Decoded(path, largestPixels, false);
-  request.refused_ = !picture.refusal.empty() && !picture.abandoned;
+  request.refused_ = picture.Lasting();
   request.localError_ = std::move(picture.refusal);
   if (request.localError_.empty())
     request.texture_ = TheDevice().screen.MakeTexture(picture.bitmap);
