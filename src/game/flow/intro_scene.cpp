@@ -69,8 +69,9 @@ void CustomIntroScene::OnEndIntroTrigger(TrackEntry&) {
 
 void CustomIntroScene::ShowProgress(float progress) { ShowBar(*progresBar, progress); }
 
-void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle bundle, bool) {
-  ContentBundleManager::ForgetEarlierContent(bundle->Name());
+void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle, bool) {
+  // The earlier content is forgotten once this has led to the menu: until then it is what the
+  // game falls back on.
   FillOf(*progresBar).fillAmount = 1;  // The last report came before the last bytes.
   LeaveIntro();
 }

@@ -41,16 +41,20 @@ class Intro : public support::AppTest {
   bool FillsTo(float share) {
     return RunUntilServed([share] { return std::abs(BarFill() - share) < 0.01f; });
   }
+  /// And the transition has seen it come.
   bool ReachesTheMenu() {
     return RunUntilServed(TesselUtils::SceneTransition::IsChangingScene) &&
-           RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1);
+           RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1) &&
+           RunUntil([this] { return TimesLogged("fading out white") > 0; }, 1);
   }
 
+  static constexpr char kMenu[] =
+      "children: [{name: Tile}, {name: EventSystem, components: {EventSystem: {}}}]";
   support::LoopbackServer server;
   const std::string name = Load<BundlesController>("BundlesController")->productName;
   const std::string path = "/" + device.build.applicationId + "/android/" +
                            MyNativeBindings::GetBuildNumber() + "/" + name + ".bundle";
-  const std::string bundle = support::ZipOf({{"scenes/MainMenu.yaml", "children: [{name: Tile}]"},
+  const std::string bundle = support::ZipOf({{"scenes/MainMenu.yaml", kMenu},
                                              {"filling.txt", std::string(100'000, 'x')}});
 };
 
