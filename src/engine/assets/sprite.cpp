@@ -19,6 +19,8 @@ using nlohmann::json;
 constexpr float kLargestPage = 8192;
 constexpr std::size_t kMostPages = 64;
 constexpr std::size_t kMostSprites = 1000;
+/// Of its file, which holds a few hundred bytes for each sprite. The baker's largest has 10 KB.
+constexpr std::size_t kLargestSheetBytes = 1 << 20;
 /// Canvas units, either way from the sheet's origin.
 constexpr float kFarthest = 100'000;
 
@@ -31,7 +33,8 @@ struct Refusal : std::runtime_error {
 
 float Finite(const json& number, float largest = kFarthest) {
   const double value = number.get<double>();
-  if (!std::isfinite(value) || std::abs(value) > largest) Refuse(number.dump() + " is out of range");
+  if (!std::isfinite(value) || std::abs(value) > largest)
+    Refuse(number.dump() + " is out of range");
   return static_cast<float>(value);
 }
 
@@ -133,8 +136,10 @@ std::string_view Sprite::Attribute(std::string_view key) const {
 
 Asset<Sheet> Sheet::Read(const std::string& path) {
   try {
-    return std::make_shared<Sheet>(ParseSheet(json::parse(TheResources().Read(path + ".sheet")),
-                                              path.substr(0, path.rfind('/') + 1)));
+    const std::string text = TheResources().Read(path + ".sheet");
+    if (text.size() > kLargestSheetBytes) Refuse("it is too large");
+    return std::make_shared<Sheet>(
+        ParseSheet(json::parse(text), path.substr(0, path.rfind('/') + 1)));
   } catch (const json::exception& failure) {
     throw ContentError(path + ".sheet: " + failure.what());
   } catch (const Refusal& refusal) {

@@ -54,8 +54,9 @@ class Fields {
   /// For a number whose meaning bounds it, such as a wait that a child would sit out. Both parts
   /// of a Vec2 lie in the range.
   template <class T>
-    requires std::is_arithmetic_v<T> || std::is_same_v<T, Vec2>
-  Fields& operator()(const char* name, T& value, Range range) {
+  requires std::is_arithmetic_v<T> || std::is_same_v<T, Vec2> Fields& operator()(const char* name,
+                                                                                 T& value,
+                                                                                 Range range) {
     if (!Enter(name)) return *this;
     Value(value);
     if constexpr (std::is_same_v<T, Vec2>) {

@@ -35,6 +35,13 @@ engine::BundleCache::Key CacheKey(const std::string& name) { return {name + "-sc
 
 /// Beside the cache, the name of the last bundle that led to a menu.
 std::string LastGoodFile() { return engine::TheBundleCache().Folder() + "/menu-bundle"; }
+/// And of one that is on its way there, which a start that ends first leaves behind.
+std::string OnTrialFile() { return engine::TheBundleCache().Folder() + "/trial-bundle"; }
+
+void Forget(const std::string& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
 
 }  // namespace
 
@@ -121,6 +128,22 @@ engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
   onCompleteLoad(bundle);
 }
 
+void ContentBundleManager::BeginTrial() {
+  if (!*activeBundle) return;
+  const std::string& name = (*activeBundle)->Name();
+  if (const auto error = engine::ReplaceFile(OnTrialFile(), name)) {
+    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
+  }
+}
+
+void ContentBundleManager::EndTrial() { Forget(OnTrialFile()); }
+
+void ContentBundleManager::RetryFailedTrial(const std::string& name) {
+  if (engine::ReadFile(OnTrialFile(), 256) != name) return;
+  Log("The bundle " + name + " did not lead to a scene, and is asked for again");
+  ForgetCached(name);
+}
+
 void ContentBundleManager::ReachedTheMenu() {
   const Bundle& bundle = *activeBundle;
   if (!bundle || LastGood() == bundle->Name()) return;
@@ -163,10 +186,8 @@ std::string ContentBundleManager::LastGood() {
 void ContentBundleManager::ForgetCached(const std::string& name) {
   engine::TheBundleCache().Clear(
       [own = CacheKey(name).entry](const std::string& entry) { return entry == own; });
-  if (LastGood() == name) {
-    std::error_code ignored;
-    std::filesystem::remove(LastGoodFile(), ignored);
-  }
+  if (LastGood() == name) Forget(LastGoodFile());
+  if (engine::ReadFile(OnTrialFile(), 256) == name) Forget(OnTrialFile());
 }
 
 bool ContentBundleManager::IsHeld(const std::string& name) {

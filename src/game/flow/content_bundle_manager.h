@@ -40,6 +40,13 @@ class ContentBundleManager : public engine::Component {
   /// The game's bundle is named by its content, so each update would leave the last one in the
   /// cache. Deletes the entries that differ from `name` only in the hash after its last dash.
   static void ForgetEarlierContent(const std::string& name);
+  /// A scene of the held bundle is on its way. Until `EndTrial`, a file beside the cache names the
+  /// bundle, so that a start that ends meanwhile, by a crash or a kill too, leaves word of it.
+  static void BeginTrial();
+  static void EndTrial();
+  /// When the last start ended on the way to a scene of this bundle, deletes its cached copy, so
+  /// that this start asks the server again.
+  static void RetryFailedTrial(const std::string& name);
   /// The held bundle has led to a menu that takes touches: it is the one to fall back on from now
   /// on, and the earlier ones are forgotten.
   static void ReachedTheMenu();

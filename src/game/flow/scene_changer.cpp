@@ -16,7 +16,8 @@ const std::map<SceneChanger::SceneEnum, std::string> SceneChanger::SceneNames = 
     {SceneEnum::moreapps, "ShelfScene"}, {SceneEnum::forparents, "ParentalPage"}};
 
 void SceneChanger::LoadMenu() {
-  SceneTransition::_instance().LoadSceneWithTransition(SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu));
+  SceneTransition::_instance().LoadSceneWithTransition(
+      SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu));
 }
 
 void SceneChanger::Describe(Fields& fields) {
@@ -50,6 +51,7 @@ Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int i
   constexpr int kSettleMilliseconds = 200;
   if (layerColor) imageForTransition().color = *layerColor;
   previouSceneName = ActiveSceneName();
+  TesselUtils::ContentBundleManager::BeginTrial();
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
   bool preloaded = true;
   if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
@@ -84,6 +86,7 @@ Task<std::string> SceneTransitionPuzzles::LetGo(std::string) {
 }
 
 void SceneTransitionPuzzles::Entered(const std::string& nameOfScene) {
+  TesselUtils::ContentBundleManager::EndTrial();
   if (nameOfScene == SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu)) {
     TesselUtils::ContentBundleManager::ReachedTheMenu();
   }
