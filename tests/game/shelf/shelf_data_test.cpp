@@ -269,6 +269,11 @@ TEST_F(ShelfService, APictureIsSettledAtItsFirstDownloadUntilTheDocumentChanges)
 
   RunApp(kCached);
   EXPECT_THAT(Requests(), ElementsAre(kMetadata));
+  // Nor when the cached copy of the same document is lost.
+  std::filesystem::remove(ShelfCache::Folder() + "/content.json");
+  RunApp(kFresh);
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/content.json", "/img/a-icon.png",
+                                      "/img/b-wide.png", "/img/b-icon.png"));
   Announce("two");
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
