@@ -194,12 +194,14 @@ bool ShelfData::MakeRoom(const std::string& name, std::uintmax_t bytes) {
   if (total <= *ShelfCache::largestBytes) return true;
 
   // How soon each file is shown: the document and the badge at once, then each app's two as the
-  // view reaches it, then those of the apps that it leaves out, and what the document does not
-  // name, which may be left by a chain that ran beside this one, never.
+  // view reaches it, in the order of the last rotation or else the document's, then those of the
+  // apps that it leaves out (this one, and those for other countries), and what the document does
+  // not name, which may be left by a chain that ran beside this one, never.
   constexpr std::size_t kNever = SIZE_MAX;
   std::map<std::string, std::size_t> ranks{{LastSegment(_shelfUrl), 0}, {*badgeName, 0}};
   std::size_t rank = 1;
-  for (const App& app : *apps) {
+  for (const App& app : FilterAppsByStoreLocale()) {
+    if (app->bundleId == TheBuildSettings().applicationId) continue;
     ranks.emplace(app->banner, rank);
     ranks.emplace(app->icon, rank++);
   }

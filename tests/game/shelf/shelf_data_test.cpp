@@ -286,8 +286,10 @@ TEST_F(ShelfService, ThePicturesMakeRoomForThoseThatTheViewReachesSoonerAndTheDo
   std::string apps;
   for (int i = 0; i < 6; ++i) {
     const std::string app = "p" + std::to_string(i);
+    // The view leaves out the second app, which is for another country.
     apps += std::string(i ? "," : "") + R"({"bundleId": ")" + app + R"(", "icon": ")" + app +
-            R"(-icon.png", "banner": ")" + app + R"(-wide.png"})";
+            R"(-icon.png", "banner": ")" + app + R"(-wide.png")" +
+            (i == 1 ? R"(, "countries": ["de"]})" : "}");
     for (const char* kind : {"-icon", "-wide"}) {
       server.Serve("/img/" + app + kind + ".png", {Picture(app + kind, kBytes)});
     }
@@ -295,8 +297,9 @@ TEST_F(ShelfService, ThePicturesMakeRoomForThoseThatTheViewReachesSoonerAndTheDo
   server.Serve("/content.json", {R"({"badge": "badge.png", "apps": [)" + apps + "]}"});
   server.Serve("/img/p0-wide.png", {.body = "Busy", .status = 503});
   // Larger than all the room: it is refused alone, and the smaller ones after it still come.
-  server.Serve("/img/p1-wide.png", {Picture("p1-wide", 100'000)});
-  RunApp("The shelf's pictures have no room for p5-icon.png");
+  server.Serve("/img/p2-wide.png", {Picture("p2-wide", 100'000)});
+  Start();
+  PlayUntil([] { return ShelfCache::Has("p5-icon.png"); });
   const auto kept = [&] {
     std::vector<std::string> names;
     std::uintmax_t bytes = 0;
@@ -307,10 +310,11 @@ TEST_F(ShelfService, ThePicturesMakeRoomForThoseThatTheViewReachesSoonerAndTheDo
     EXPECT_LE(bytes, room);
     return names;
   };
-  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p1-icon.png", "p2-icon.png", "p2-wide.png",
-                                  "p3-icon.png", "p3-wide.png", "p4-icon.png", "p4-wide.png"));
-  EXPECT_EQ(TimesLogged("no room for p1-wide.png"), 1);
-  EXPECT_EQ(TimesLogged("no room for p5-wide.png"), 1);
+  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p2-icon.png", "p3-icon.png", "p3-wide.png",
+                                  "p4-icon.png", "p4-wide.png", "p5-icon.png", "p5-wide.png"));
+  EXPECT_EQ(TimesLogged("no room for p2-wide.png"), 1);
+  EXPECT_EQ(TimesLogged("p1-wide.png makes room for p5-wide.png"), 1);
+  EXPECT_EQ(TimesLogged("p1-icon.png makes room for p5-icon.png"), 1);
 
   // The first app's banner comes now, and the last app that the view reaches makes room for it.
   server.Serve("/img/p0-wide.png", {Picture("p0-wide", kBytes)});
@@ -319,9 +323,9 @@ TEST_F(ShelfService, ThePicturesMakeRoomForThoseThatTheViewReachesSoonerAndTheDo
   PlayUntil([&] { return Kept()["p0-icon.png"] == Picture("p0-icon, again", kBytes); });
   EXPECT_THAT(Requests(),
               ElementsAre(kMetadata, "/img/badge.png", "/img/p0-wide.png", "/img/p0-icon.png"));
-  EXPECT_EQ(TimesLogged("p4-wide.png makes room for p0-wide.png"), 1);
-  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p0-wide.png", "p1-icon.png", "p2-icon.png",
-                                  "p2-wide.png", "p3-icon.png", "p3-wide.png", "p4-icon.png"));
+  EXPECT_EQ(TimesLogged("p5-wide.png makes room for p0-wide.png"), 1);
+  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p0-wide.png", "p2-icon.png", "p3-icon.png",
+                                  "p3-wide.png", "p4-icon.png", "p4-wide.png", "p5-icon.png"));
   // Nothing that had no room, or made room, is asked for again while the document stays.
   RunApp(kCached);
   EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
