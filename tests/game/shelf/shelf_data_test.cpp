@@ -363,17 +363,17 @@ TEST_F(ShelfService, ATooLargeAnswerIsSettledOnceAndAFailureThatPassesIsAskedFor
 }
 
 TEST_F(ShelfService, APictureWhoseFileAnotherDownloadRemovedIsAskedForAgain) {
-  screen.holdDecodes = true;
+  work.holdLow = true;
   Start();
   const std::string arriving = ShelfCache::Folder() + "/a-wide.png.part";
   for (bool found = false; !found;) {
-    PlayUntil([&] { return !screen.held.empty(); });
+    PlayUntil([&] { return work.Held() > 0; });
     found = screen.decoded.back() == arriving;
-    // As a second chain that tidies the folder would.
+    // As a second chain that tidies the folder would, before the decoder reads it.
     if (found) std::filesystem::remove(arriving);
-    screen.ReleaseHeld();
+    work.RunHeld();
   }
-  screen.holdDecodes = false;
+  work.holdLow = false;
   PlayUntilLogged(kFresh);
   EXPECT_FALSE(ShelfCache::Has("a-wide.png") || ShelfCache::Refused("a-wide.png"));
   RunApp(kFresh);
