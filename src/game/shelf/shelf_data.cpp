@@ -267,8 +267,8 @@ Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool i
   };
   const WebRequest request =
       co_await WebRequest::GetPicture(_baseUrl + iconName, *path, place, std::move(room));
-  if (request.NoRoom()) Log("The shelf's pictures have no room for " + iconName);
   if (request.Refused() || request.NoRoom()) ShelfCache::Refuse(iconName);
+  if (request.NoRoom()) co_return Log("The shelf's pictures have no room for " + iconName);
   if (!request.Error().empty()) co_return Log(request.Error());
 
   const auto hasIcon = [](const App& app) { return ShelfCache::Has(app->icon); };
