@@ -47,12 +47,14 @@ give_back() {
 # another user's files or cannot be made.
 take_folder() {
   local foreign="" user
-  user=$(id -un)
+  user=$(user_name)
   ((EUID == 0)) || foreign=$(find build -xdev ! -user "$EUID" -print -quit 2>/dev/null) || true
   if [[ -n $foreign ]]; then
     echo "$me: build/ holds files of $(stat -c %U "$foreign"), which $user cannot change, as an earlier run under sudo leaves them." >&2
     echo "Give them back with this, then run ./$me again:" >&2
-    echo "  sudo chown -R $user: $PWD/build" >&2
+    local owner
+    owner=$(id -un 2>/dev/null) || owner=$EUID
+    echo "  sudo chown -R $owner: $PWD/build" >&2
     return 1
   fi
   local why
@@ -78,6 +80,12 @@ take_folder() {
 release_folder() {
   [[ -z ${folder_lock-} ]] || exec {folder_lock}>&-
   folder_lock=""
+}
+
+# user_name: this user's name, or number where it has none.
+user_name() {
+  local name
+  if name=$(id -un 2>/dev/null); then echo "$name"; else echo "user $EUID"; fi
 }
 
 # disk_full FOLDER [NEEDED]: the one sentence for a full disk.
@@ -108,11 +116,11 @@ install_missing_packages() {
   [[ -n $announced ]] || echo "Installing what packages.txt lists and this system lacks: ${missing[*]}"
   mkdir -p build
   step_log=build/packages.log.$$
-  printf '\n==== ./%s, run by %s at %s (process %d): %s\n' "$me" "$(id -un)" "$(date '+%F %T')" $$ \
+  printf '\n==== ./%s, run by %s at %s (process %d): %s\n' "$me" "$(user_name)" "$(date '+%F %T')" $$ \
     "${missing[*]}" 2>/dev/null >>"$packages_log" || true
-  trap 'end_install; trap - INT; kill -INT $$' INT
-  trap 'end_install; trap - TERM; kill -TERM $$' TERM
-  trap 'end_install; trap - HUP; kill -HUP $$' HUP
+  trap 'end_install; trap - INT; kill -INT $BASHPID' INT
+  trap 'end_install; trap - TERM; kill -TERM $BASHPID' TERM
+  trap 'end_install; trap - HUP; kill -HUP $BASHPID' HUP
   if ((${#as_root[@]})); then
     # sudo's permission lasts a quarter of an hour from the password. Renewed each minute, it cannot
     # run out during a slow download and ask again over the progress.
@@ -148,7 +156,7 @@ find_missing() {
 become_root() {
   ((EUID != 0)) || return 0
   local user answer line
-  user=$(id -un)
+  user=$(user_name)
   if ! command -v sudo >/dev/null; then
     cannot_install "sudo is not installed"
     return 1
@@ -285,7 +293,7 @@ apt_as_root() {
     # "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 812 (apt-get)"
     holder=$(sed -n 's/.*It is held by process \([0-9]*\).*/\1/p' "$step_log" | head -n 1)
     if ((waited >= lock_wait)); then
-      echo "$me: $(describe_holder "$holder") has kept the package tool busy for $((lock_wait / 60)) minutes$(holder_doing "$holder" ", ")." >&2
+      echo "$me: $(describe_holder "$holder") has kept the package tool busy for $((lock_wait / 60)) minutes$(holder_doing "$holder" "; it ")." >&2
       echo "$(holder_advice "$holder"), then run ./$me again." >&2
       return 1
     fi
@@ -338,7 +346,7 @@ describe_holder() {
   echo "$command (process $pid${user:+, run by $user})"
 }
 
-# holder_doing PID PREFIX: what the holder of the package tool does, after PREFIX; nothing where
+# holder_doing PID [PREFIX]: what the holder of the package tool does, after PREFIX; nothing where
 # that cannot be told.
 holder_doing() {
   local pid=$1 stat fields children
@@ -347,9 +355,9 @@ holder_doing() {
   read -r -a fields <<<"${stat##*) }"
   children=$(cat /proc/"$pid"/task/*/children 2>/dev/null) || children=""
   if [[ -z ${children// /} && ${fields[0]} == S && ${fields[4]} != 0 && ${fields[5]} == "${fields[2]}" ]]; then
-    echo "${2}is waiting for an answer in its terminal, $(terminal_name "${fields[4]}")"
+    echo "${2-}is waiting for an answer in its terminal, $(terminal_name "${fields[4]}")"
   elif [[ -n ${children// /} ]]; then
-    echo "${2}is downloading or installing packages"
+    echo "${2-}is downloading or installing packages"
   fi
 }
 
@@ -384,7 +392,15 @@ show_progress() {
   local kind field percent stage="" status=1
   while IFS=: read -r kind field percent _; do
     case $kind in
-      dlstatus) [[ -z $stage ]] || continue; progress "$1" "${percent%%.*}" 100 ;;
+      dlstatus)
+        [[ -z $stage ]] || continue
+        percent=${percent%%.*}
+        # Only the caller knows when the update is complete, and says so where lines are not
+        # counted in place.
+        [[ -n ${2-} || -t 1 ]] || continue
+        [[ -n ${2-} ]] || ((percent < 100)) || percent=99
+        progress "$1" "$percent" 100
+        ;;
       pmstatus)
         [[ -n $stage || $progress_label != "$1" ]] || progress "$1" 1 1
         stage=1
