@@ -210,7 +210,7 @@ else echo "unknown ok not-installed "; fi'
 }
 
 AdviceWorksWhereItIsGiven() {
-  [[ $EUID == 0 ]] || { echo "needs root, to be another user"; return 0; }
+  [[ $EUID == 0 ]] || { echo "needs root, to be another user"; exit 77; }
   chown -R 4321:4321 "$work"
   as_user() { setup setpriv --reuid=4321 --regid=4321 --clear-groups bash -c 'source "$0"; me=play; install_missing_packages' "$setup"; }
   fake sudo 'echo "Sorry, user 4321 may not run sudo on this host." >&2; exit 1'
@@ -224,7 +224,7 @@ AdviceWorksWhereItIsGiven() {
 }
 
 RootHandsTheFolderBackToItsOwner() {
-  [[ $EUID == 0 ]] || { echo "needs root"; return 0; }
+  [[ $EUID == 0 ]] || { echo "needs root"; exit 77; }
   # A small ./play: the set-up, then a build that leaves a file.
   cat >"$work/play" <<EOF
 #!/bin/bash
@@ -286,7 +286,7 @@ ASecondRunWaitsForTheFirst() {
 
 # The real CMake and ninja, on a small disk of their own.
 ARealFullDiskIsNamed() {
-  [[ $EUID == 0 ]] || { echo "needs root, for a small disk"; return 0; }
+  [[ $EUID == 0 ]] || { echo "needs root, for a small disk"; exit 77; }
   rm "$fakes/df"
   echo 'int main() {}' >"$work/toy.cpp"
   printf 'cmake_minimum_required(VERSION 3.25)\nproject(toy CXX)\nadd_executable(toy toy.cpp)\n' \
