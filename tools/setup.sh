@@ -123,8 +123,11 @@ install_missing_packages() {
   trap 'end_install; trap - HUP; kill -HUP $BASHPID' HUP
   if ((${#as_root[@]})); then
     # sudo's permission lasts a quarter of an hour from the password. Renewed each minute, it cannot
-    # run out during a slow download and ask again over the progress.
-    (while sleep 60 && kill -0 $$ 2>/dev/null; do sudo -n -v || exit 0; done) >/dev/null 2>&1 &
+    # run out during a slow download and ask again over the progress. It keeps no hold on build/.
+    (
+      [[ -z ${folder_lock-} ]] || exec {folder_lock}>&-
+      while sleep 60 && kill -0 $$ 2>/dev/null; do sudo -n -v || exit 0; done
+    ) >/dev/null 2>&1 &
     keeper=$!
   fi
   install_them || status=$?

@@ -223,6 +223,19 @@ AdviceWorksWhereItIsGiven() {
   said err "no terminal to ask for it on" "^  sudo apt-get update && sudo apt-get install --no-install-recommends toy$" "!su "
 }
 
+ThroughSudoNothingKeepsHoldOfTheFolderAfterwards() {
+  [[ $EUID == 0 ]] || { echo "needs root, to be another user"; exit 77; }
+  rm "$fakes/sleep"
+  fake sudo 'while [[ $1 == -* ]]; do [[ $1 != -v ]] || exit 0; shift; done; exec "$@"'
+  chmod 777 "$fakes"
+  chown -R 4321:4321 "$work"
+  setup setpriv --reuid=4321 --regid=4321 --clear-groups bash -c \
+    'source "$0"; me=play; take_folder; install_missing_packages; release_folder' "$setup"
+  said out "installed in"
+  # The helper that renews sudo's permission sleeps on for a while, but not with build/ in its hands.
+  flock -n "$work/build/setup.lock" true
+}
+
 RootHandsTheFolderBackToItsOwner() {
   [[ $EUID == 0 ]] || { echo "needs root"; exit 77; }
   # A small ./play: the set-up, then a build that leaves a file.
