@@ -12,7 +12,7 @@ packages_log=build/packages.log
 # again, in seconds.
 lock_wait=300 lock_poll=5
 # About what the builds take in build/, for a full disk's sentence: ./play's, and ./test's.
-room_for_play="300 MB" room_for_test="3 GB"
+room_for_play="300 MB" room_for_test="2 GB"
 
 # hand_to_owner ARGUMENT...: root in a folder that belongs to someone else installs what is missing,
 # and then runs $root/$me again as the owner, from $here, so that nothing in build/ ends up
