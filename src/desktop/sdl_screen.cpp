@@ -26,8 +26,6 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr int kDefaultFrameRate = 60;
 /// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
 constexpr int kMostBitmaps = 3;
-/// Pictures from outside are decoded by so many threads, which leave the others to the game.
-constexpr int kOutsideDecoders = 2;
 /// The largest that a picture of the game's own can be.
 const glm::ivec2 kAnySize(engine::Screen::kLargestPictureSide);
 
@@ -110,7 +108,8 @@ SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
 }
 
 SdlScreen::~SdlScreen() {
-  decoders_.reset();
+  // What is still being decoded holds its own file, and nobody waits for it.
+  arrivals_.clear();
   Close();
 }
 
@@ -160,8 +159,17 @@ void SdlScreen::Close() {
 }
 
 engine::Decoding SdlScreen::DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) {
-  if (!decoders_) decoders_ = std::make_unique<PictureDecoders>(kOutsideDecoders);
-  return decoders_->Add(std::move(path), glm::ivec2(largest), keepFitted);
+  // The decode reads only what it holds, so nobody need wait for it.
+  return engine::Decoding(
+      [path = std::move(path), largest = glm::ivec2(largest),
+       keepFitted](const engine::StopFlag& stop) {
+        const GoOn goOn = [&stop] { return !stop.load(std::memory_order_relaxed); };
+        engine::FittedPicture picture = DecodeFileToFit(path, largest, keepFitted, goOn);
+        // A decoder that stops for `goOn` gives its own reason; whatever it gave, nobody reads it.
+        picture.abandoned = !goOn();
+        return picture;
+      },
+      {.priority = engine::Priority::Low, .waitAtLetGo = false});
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
@@ -196,8 +204,10 @@ void SdlScreen::StartDecoding() {
   auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
   for (Arrival& each : arrivals_) {
     if (each.Started() || started++ >= kMostBitmaps) continue;
-    each.bitmap =
-        std::async(std::launch::async, [file = std::move(each.file)] { return DecodeWebp(file); });
+    // Each holds its own file, so nobody need wait for it.
+    each.bitmap.emplace(
+        [file = std::move(each.file)](const engine::StopFlag&) { return DecodeWebp(file); },
+        engine::WorkOptions{.waitAtLetGo = false});
   }
 }
 
@@ -206,7 +216,7 @@ bool SdlScreen::UploadOneArrival() {
       arrivals_, [](const Arrival& each) { return each.Started() && !each.Busy(); });
   if (arrival == arrivals_.end()) return false;
   if (const auto texture = arrival->texture.lock()) {
-    const engine::Bitmap bitmap = arrival->bitmap.get();
+    const engine::Bitmap bitmap = arrival->bitmap->Take();
     if (bitmap.pixels.empty()) {
       engine::LogError("A picture of the content is damaged");
     } else {
@@ -229,16 +239,6 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
   while (!arrivals_.empty() && drawn(arrivals_.front())) {
     if (!UploadOneArrival()) std::this_thread::sleep_for(200us);
   }
-}
-
-void SdlScreen::WaitForDecoding(double seconds) {
-  const auto limit = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(seconds));
-  for (const Arrival& each : arrivals_) {
-    if (each.Started()) each.bitmap.wait_until(limit);
-  }
-  if (decoders_) decoders_->WaitUntilIdle(limit);
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <future>
 #include <string>
 
 #include "desktop/options.h"
-#include "desktop/picture_decoders.h"
+#include "desktop/pictures.h"
 #include "engine/ports/screen.h"
 
 struct SDL_Renderer;
@@ -24,7 +23,7 @@ class SdlScreen : public engine::Screen {
   engine::Vec2 Size() const override { return size_; }
   /// PNG, JPEG or WebP.
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
-  /// On two threads of its own, one picture at a time on each.
+  /// On the device's low-priority threads.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// WebP files are decoded on other threads, a few at a time.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
@@ -33,8 +32,6 @@ class SdlScreen : public engine::Screen {
 
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
-  /// Until all that was asked for ahead or to fit is decoded, but no longer than that.
-  void WaitForDecoding(double seconds);
   /// From the bytes of an image file.
   void SetIcon(std::string_view file);
 
@@ -55,14 +52,12 @@ class SdlScreen : public engine::Screen {
 
   /// A texture that still lacks its pixels.
   struct Arrival {
-    bool Started() const { return bitmap.valid(); }
-    bool Busy() const {
-      return Started() && bitmap.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    }
+    bool Started() const { return bitmap.has_value(); }
+    bool Busy() const { return Started() && !bitmap->Done(); }
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
-    std::future<engine::Bitmap> bitmap;
+    std::optional<engine::Background<engine::Bitmap>> bitmap;
   };
 
   void Open(Kind kind, ScreenSize size, const std::string& title);
@@ -81,7 +76,6 @@ class SdlScreen : public engine::Screen {
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
   std::vector<Arrival> arrivals_;
-  std::unique_ptr<PictureDecoders> decoders_;  ///< Made for the first picture from outside.
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;
