@@ -152,8 +152,10 @@ TEST_F(Intro, AnUpdateThatCannotBeUsedFallsBackOnTheLastBundleThatReachedTheMenu
     files.emplace_back(file, file == "BundlesController.yaml" ? "productName: " + update
                                                               : device.shipped->Read(file).value());
   }
-  device.shipped = engine::ContentBundle::FromBytes(
-      "shipped", std::make_shared<const std::string>(support::ZipOf(files)));
+  const engine::StopFlag never{false};
+  device.shipped = engine::ContentBundle::Check(
+                       "shipped", std::make_shared<const std::string>(support::ZipOf(files)), never)
+                       .bundle;
   server.Serve(updatePath,
                {support::ZipOf({{"scenes/MainMenu.yaml", "children: [{scale: nan}]"}})});
   Restart(false);
