@@ -131,6 +131,9 @@ engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
 void ContentBundleManager::BeginTrial() {
   if (!*activeBundle) return;
   const std::string& name = (*activeBundle)->Name();
+  // One that has led to the menu is proven: a start that ends on its way to a scene, as when the
+  // app is closed during a fade, costs it no second download.
+  if (LastGood() == name) return;
   if (const auto error = engine::ReplaceFile(OnTrialFile(), name)) {
     Log("Cannot keep the name of the bundle " + name + ": " + error.message());
   }

@@ -41,7 +41,8 @@ class ContentBundleManager : public engine::Component {
   /// cache. Deletes the entries that differ from `name` only in the hash after its last dash.
   static void ForgetEarlierContent(const std::string& name);
   /// A scene of the held bundle is on its way. Until `EndTrial`, a file beside the cache names the
-  /// bundle, so that a start that ends meanwhile, by a crash or a kill too, leaves word of it.
+  /// bundle, so that a start that ends meanwhile, by a crash or a kill too, leaves word of it; but
+  /// not for the bundle that has led to the menu already.
   static void BeginTrial();
   static void EndTrial();
   /// When the last start ended on the way to a scene of this bundle, deletes its cached copy, so

@@ -139,6 +139,20 @@ TEST_F(Intro, ABundleWhoseStartEndedBeforeItsMenuIsAskedForAgain) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+TEST_F(Intro, ABundleThatReachedTheMenuOnceCostsNoSecondDownloadWhenALaterStartEndsUnderTheFade) {
+  server.Serve(path, {bundle});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  Launch();
+  ASSERT_TRUE(RunUntilServed([this] {
+    return TimesLogged("fading out white") == 0 && SceneTransition::IsChangingScene();
+  }));
+  Launch();  // The second start ended under the fade.
+  EXPECT_EQ(TimesLogged("did not lead to a scene, and is asked for again"), 0);
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
 TEST_F(Intro, AnUpdateThatCannotBeUsedFallsBackOnTheLastBundleThatReachedTheMenu) {
   server.Serve(path, {bundle});
   Launch();
