@@ -6,7 +6,7 @@ LUMO_COMPONENT(ParentalGateHolder);
 
 void ParentalGateHolder::Describe(Fields& fields) {
   fields("gateInstance", gateInstance)("moreApps", moreApps)("forParents", forParents);
-  fields("transitionDuration", transitionDuration);
+  fields("transitionDuration", transitionDuration, Range{0, 10});
   fields.Operation("MoreApps", this, &ParentalGateHolder::MoreApps);
   fields.Operation("ForParents", this, &ParentalGateHolder::ForParents);
 }
