@@ -13,7 +13,8 @@ engine::FittedPicture Abandoned() { return {.refusal = kNoLongerWanted, .abandon
 
 }  // namespace
 
-PictureDecoders::PictureDecoders(int threads, Decode decode) : decode_(std::move(decode)) {
+PictureDecoders::PictureDecoders(int threads, Decode decode, Priority priority)
+    : decode_(std::move(decode)), priority_(priority) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -39,6 +40,16 @@ engine::Decoding PictureDecoders::Add(std::string path, glm::ivec2 largest, bool
   return engine::Decoding(std::move(shared));
 }
 
+engine::Decoding PictureDecoders::AddFile(std::string file, glm::ivec2 largest) {
+  auto shared = std::make_shared<engine::Decoding::Job>();
+  {
+    const std::lock_guard lock(guard_);
+    jobs_.push_back({shared, "", largest, false, std::move(file)});
+  }
+  changed_.notify_one();
+  return engine::Decoding(std::move(shared));
+}
+
 void PictureDecoders::WaitUntilIdle(std::chrono::steady_clock::time_point limit) {
   std::unique_lock lock(guard_);
   changed_.wait_until(lock, limit, [this] { return jobs_.empty() && busy_ == 0; });
@@ -46,7 +57,8 @@ void PictureDecoders::WaitUntilIdle(std::chrono::steady_clock::time_point limit)
 
 void PictureDecoders::Work() {
   // Below the game's own threads, so that a large picture slows no frame.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowPriority);
+  if (priority_ == Priority::Low)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowPriority);
   for (;;) {
     std::unique_lock lock(guard_);
     changed_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -59,8 +71,10 @@ void PictureDecoders::Work() {
       return !stopping_.load(std::memory_order_relaxed) &&
              !job.shared->abandoned.load(std::memory_order_relaxed);
     };
-    engine::FittedPicture picture =
-        goOn() ? decode_(job.path, job.largest, job.keepFitted, goOn) : Abandoned();
+    engine::FittedPicture picture = !goOn() ? Abandoned()
+                                    : job.file
+                                        ? DecodeToFit(*job.file, job.largest, goOn)
+                                        : decode_(job.path, job.largest, job.keepFitted, goOn);
     // A decoder that stops for `goOn` gives its own reason; whatever it gave, nobody reads it.
     picture.abandoned = !goOn();
     job.shared->Finish(std::move(picture));

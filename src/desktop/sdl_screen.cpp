@@ -110,6 +110,8 @@ SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
 }
 
 SdlScreen::~SdlScreen() {
+  arrivals_.clear();
+  pageDecoders_.reset();
   decoders_.reset();
   Close();
 }
@@ -191,26 +193,32 @@ std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const 
 }
 
 void SdlScreen::StartDecoding() {
-  std::erase_if(arrivals_,
-                [](const Arrival& each) { return each.texture.expired() && !each.Busy(); });
-  auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
+  // Dropping the decoding of a texture that nobody holds any more stops it.
+  std::erase_if(arrivals_, [](const Arrival& each) { return each.texture.expired(); });
+  if (!pageDecoders_) {
+    pageDecoders_ = std::make_unique<PictureDecoders>(kMostBitmaps, DecodeFileToFit,
+                                                      PictureDecoders::Priority::Normal);
+  }
+  auto started = std::ranges::count_if(arrivals_, &Arrival::started);
   for (Arrival& each : arrivals_) {
-    if (each.Started() || started++ >= kMostBitmaps) continue;
-    each.bitmap =
-        std::async(std::launch::async, [file = std::move(each.file)] { return DecodeWebp(file); });
+    if (each.started || started++ >= kMostBitmaps) continue;
+    each.decoding = pageDecoders_->AddFile(std::move(each.file), kAnySize);
+    each.started = true;
   }
 }
 
 bool SdlScreen::UploadOneArrival() {
   const auto arrival = std::ranges::find_if(
-      arrivals_, [](const Arrival& each) { return each.Started() && !each.Busy(); });
+      arrivals_, [](const Arrival& each) { return each.started && !each.Busy(); });
   if (arrival == arrivals_.end()) return false;
   if (const auto texture = arrival->texture.lock()) {
-    const engine::Bitmap bitmap = arrival->bitmap.get();
-    if (bitmap.pixels.empty()) {
-      engine::LogError("A picture of the content is damaged");
+    const engine::FittedPicture picture = arrival->decoding.Take();
+    if (!picture.refusal.empty()) {
+      engine::LogError("A picture of the content is refused: " + picture.refusal);
+    } else if (glm::vec2(picture.bitmap.width, picture.bitmap.height) != texture->Size()) {
+      engine::LogError("A picture of the content is not of the size that its header says");
     } else {
-      texture->Upload(renderer_, bitmap.pixels.data(), bitmap.width * 4);
+      texture->Upload(renderer_, picture.bitmap.pixels.data(), picture.bitmap.width * 4);
     }
   }
   arrivals_.erase(arrival);
@@ -235,9 +243,7 @@ void SdlScreen::WaitForDecoding(double seconds) {
   const auto limit = std::chrono::steady_clock::now() +
                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                          std::chrono::duration<double>(seconds));
-  for (const Arrival& each : arrivals_) {
-    if (each.Started()) each.bitmap.wait_until(limit);
-  }
+  if (pageDecoders_) pageDecoders_->WaitUntilIdle(limit);
   if (decoders_) decoders_->WaitUntilIdle(limit);
 }
 

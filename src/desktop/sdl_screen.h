@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <future>
 #include <string>
 
 #include "desktop/options.h"
@@ -26,7 +25,8 @@ class SdlScreen : public engine::Screen {
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
   /// On two threads of its own, one picture at a time on each.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
-  /// WebP files are decoded on other threads, a few at a time.
+  /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
+  /// outside, within its budget: the content comes from a server too.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
@@ -55,14 +55,12 @@ class SdlScreen : public engine::Screen {
 
   /// A texture that still lacks its pixels.
   struct Arrival {
-    bool Started() const { return bitmap.valid(); }
-    bool Busy() const {
-      return Started() && bitmap.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
-    }
+    bool Busy() const { return started && !decoding.Done(); }
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
-    std::future<engine::Bitmap> bitmap;
+    bool started = false;
+    engine::Decoding decoding;
   };
 
   void Open(Kind kind, ScreenSize size, const std::string& title);
@@ -81,7 +79,8 @@ class SdlScreen : public engine::Screen {
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
   std::vector<Arrival> arrivals_;
-  std::unique_ptr<PictureDecoders> decoders_;  ///< Made for the first picture from outside.
+  std::unique_ptr<PictureDecoders> decoders_;      ///< Made for the first picture from outside.
+  std::unique_ptr<PictureDecoders> pageDecoders_;  ///< Made for the first page.
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;
