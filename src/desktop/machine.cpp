@@ -32,6 +32,9 @@ Machine::Machine(Kind kind, const DeviceOptions& options, engine::Clock& clock,
       phone(clock),
       device{screen, input, clock, typesetter, speaker, web, phone} {
   device.build = SettingsWith(options);
+  device.startWork = [this](std::function<void()> piece, engine::Priority priority) {
+    work.Start(std::move(piece), priority);
+  };
   device.shipped = std::make_shared<engine::FolderSource>(ShippedFolder());
   device.dataFolder = std::filesystem::absolute(options.dataFolder.empty() ? DefaultDataFolder()
                                                                            : options.dataFolder);

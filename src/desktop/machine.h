@@ -6,6 +6,7 @@
 #include "desktop/pango_typesetter.h"
 #include "desktop/phone_model.h"
 #include "desktop/sdl_screen.h"
+#include "desktop/work_pool.h"
 #include "engine/ports/device.h"
 
 namespace desktop {
@@ -21,6 +22,8 @@ class Machine {
   /// `clock` and `input` outlive the machine. Throws `std::runtime_error` when it cannot draw.
   Machine(Kind kind, const DeviceOptions& options, engine::Clock& clock, engine::Input& input);
 
+  /// First, so that it outlives all that may start work.
+  WorkPool work;
   SdlScreen screen;
   PangoTypesetter typesetter;
   OpenAlSpeaker speaker;

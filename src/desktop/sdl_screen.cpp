@@ -26,8 +26,6 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr int kDefaultFrameRate = 60;
 /// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
 constexpr int kMostBitmaps = 3;
-/// Pictures from outside are decoded by so many threads, which leave the others to the game.
-constexpr int kOutsideDecoders = 2;
 /// The largest that a picture of the game's own can be.
 const glm::ivec2 kAnySize(engine::Screen::kLargestPictureSide);
 
@@ -110,9 +108,8 @@ SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
 }
 
 SdlScreen::~SdlScreen() {
+  // What is still being decoded holds its own file, and nobody waits for it.
   arrivals_.clear();
-  pageDecoders_.reset();
-  decoders_.reset();
   Close();
 }
 
@@ -162,8 +159,17 @@ void SdlScreen::Close() {
 }
 
 engine::Decoding SdlScreen::DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) {
-  if (!decoders_) decoders_ = std::make_unique<PictureDecoders>(kOutsideDecoders);
-  return decoders_->Add(std::move(path), glm::ivec2(largest), keepFitted);
+  // The decode reads only what it holds, so nobody need wait for it.
+  return engine::Decoding(
+      [path = std::move(path), largest = glm::ivec2(largest),
+       keepFitted](const engine::StopFlag& stop) {
+        const GoOn goOn = [&stop] { return !stop.load(std::memory_order_relaxed); };
+        engine::FittedPicture picture = DecodeFileToFit(path, largest, keepFitted, goOn);
+        // A decoder that stops for `goOn` gives its own reason; whatever it gave, nobody reads it.
+        picture.abandoned = !goOn();
+        return picture;
+      },
+      {.priority = engine::Priority::Low, .waitAtLetGo = false});
 }
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file) {
@@ -193,32 +199,34 @@ std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const 
 }
 
 void SdlScreen::StartDecoding() {
-  // Dropping the decoding of a texture that nobody holds any more stops it.
+  // Letting go of the decoding of a texture that nobody holds any more stops it.
   std::erase_if(arrivals_, [](const Arrival& each) { return each.texture.expired(); });
-  if (!pageDecoders_) {
-    pageDecoders_ = std::make_unique<PictureDecoders>(kMostBitmaps, DecodeFileToFit,
-                                                      PictureDecoders::Priority::Normal);
-  }
-  auto started = std::ranges::count_if(arrivals_, &Arrival::started);
+  auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
   for (Arrival& each : arrivals_) {
-    if (each.started || started++ >= kMostBitmaps) continue;
-    each.decoding = pageDecoders_->AddFile(std::move(each.file), kAnySize);
-    each.started = true;
+    if (each.Started() || started++ >= kMostBitmaps) continue;
+    // Each holds its own file, so nobody need wait for it.
+    each.bitmap.emplace(
+        [file = std::move(each.file)](const engine::StopFlag& stop) {
+          return desktop::DecodeToFit(file, kAnySize,
+                                      [&stop] { return !stop.load(std::memory_order_relaxed); });
+        },
+        engine::WorkOptions{.waitAtLetGo = false});
   }
 }
 
 bool SdlScreen::UploadOneArrival() {
   const auto arrival = std::ranges::find_if(
-      arrivals_, [](const Arrival& each) { return each.started && !each.Busy(); });
+      arrivals_, [](const Arrival& each) { return each.Started() && !each.Busy(); });
   if (arrival == arrivals_.end()) return false;
   if (const auto texture = arrival->texture.lock()) {
-    const engine::FittedPicture picture = arrival->decoding.Take();
+    const engine::FittedPicture picture = arrival->bitmap->Take();
+    const engine::Bitmap& bitmap = picture.bitmap;
     if (!picture.refusal.empty()) {
       engine::LogError("A picture of the content is refused: " + picture.refusal);
-    } else if (glm::vec2(picture.bitmap.width, picture.bitmap.height) != texture->Size()) {
+    } else if (engine::Vec2(bitmap.width, bitmap.height) != texture->Size()) {
       engine::LogError("A picture of the content is not of the size that its header says");
     } else {
-      texture->Upload(renderer_, picture.bitmap.pixels.data(), picture.bitmap.width * 4);
+      texture->Upload(renderer_, bitmap.pixels.data(), bitmap.width * 4);
     }
   }
   arrivals_.erase(arrival);
@@ -237,14 +245,6 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
   while (!arrivals_.empty() && drawn(arrivals_.front())) {
     if (!UploadOneArrival()) std::this_thread::sleep_for(200us);
   }
-}
-
-void SdlScreen::WaitForDecoding(double seconds) {
-  const auto limit = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(seconds));
-  if (pageDecoders_) pageDecoders_->WaitUntilIdle(limit);
-  if (decoders_) decoders_->WaitUntilIdle(limit);
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "desktop/options.h"
-#include "desktop/picture_decoders.h"
+#include "desktop/pictures.h"
 #include "engine/ports/screen.h"
 
 struct SDL_Renderer;
@@ -23,18 +23,16 @@ class SdlScreen : public engine::Screen {
   engine::Vec2 Size() const override { return size_; }
   /// PNG, JPEG or WebP.
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
-  /// On two threads of its own, one picture at a time on each.
+  /// On the device's low-priority threads.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
-  /// outside, within its budget: the content comes from a server too.
+  /// outside and within its budget: the content comes from a server too.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
-  /// Until all that was asked for ahead or to fit is decoded, but no longer than that.
-  void WaitForDecoding(double seconds);
   /// From the bytes of an image file.
   void SetIcon(std::string_view file);
 
@@ -55,12 +53,12 @@ class SdlScreen : public engine::Screen {
 
   /// A texture that still lacks its pixels.
   struct Arrival {
-    bool Busy() const { return started && !decoding.Done(); }
+    bool Started() const { return bitmap.has_value(); }
+    bool Busy() const { return Started() && !bitmap->Done(); }
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
-    bool started = false;
-    engine::Decoding decoding;
+    std::optional<engine::Decoding> bitmap;
   };
 
   void Open(Kind kind, ScreenSize size, const std::string& title);
@@ -79,8 +77,6 @@ class SdlScreen : public engine::Screen {
   const engine::DrawList* lastFrame_ = nullptr;
   std::vector<engine::Vertex> triangles_;  ///< Of the batch being drawn; kept for its capacity.
   std::vector<Arrival> arrivals_;
-  std::unique_ptr<PictureDecoders> decoders_;      ///< Made for the first picture from outside.
-  std::unique_ptr<PictureDecoders> pageDecoders_;  ///< Made for the first page.
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;

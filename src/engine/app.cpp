@@ -135,6 +135,7 @@ bool App::QuitRequested() const { return parts_->quitRequested; }
 void Quit() { current->quitRequested = true; }
 
 Device& TheDevice() { return current->device; }
+bool AppRuns() { return current != nullptr; }
 Resources& TheResources() { return current->resources; }
 World& TheWorld() { return current->world; }
 Scheduler& TheScheduler() { return current->scheduler; }

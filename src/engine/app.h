@@ -35,6 +35,8 @@ class App {
 };
 
 Device& TheDevice();
+/// Whether an app is running, on the main thread.
+bool AppRuns();
 /// Asks the device to end the app after this frame.
 void Quit();
 

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 
+#include <thread>
+
 #include "desktop/sdl_input.h"
 #include "desktop/sdl_screen.h"
 #include "engine/services/files.h"
@@ -106,7 +108,7 @@ TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {
   folder.Write("frame.jpg", support::pictures::JpegOf(picture.pixels, 200, 120));
   const auto decoded = [this](const std::string& path, Vec2 largest) {
     engine::Decoding decoding = screen.DecodeToFit(path, largest, false);
-    decoding.Wait();
+    while (!decoding.Done()) std::this_thread::yield();
     return decoding.Take().bitmap;
   };
 

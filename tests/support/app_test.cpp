@@ -65,30 +65,42 @@ std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
 
 Decoding BlindScreen::DecodeToFit(std::string path, Vec2 largest, bool keepFitted) {
   decoded.push_back(path);
-  auto job = std::make_shared<Decoding::Job>();
-  FittedPicture picture;
-  const auto file = ReadFile(path, kLargestPictureBytes);
-  const auto size = file ? SizeOfPicture(*file) : std::nullopt;
-  if (!size) {
-    picture.refusal = "The file is no picture";
-  } else if (std::max(size->x, size->y) > kLargestPictureSide) {
-    picture.refusal = "The picture is too large: " + std::to_string(int(size->x)) + " by " +
-                      std::to_string(int(size->y));
-  } else {
-    const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
-    picture = {{fitted.x, fitted.y, std::vector<std::uint8_t>(4 * fitted.x * fitted.y)}, *size};
-    if (keepFitted && picture.Scaled()) picture.fittedFile = PngHeader(fitted.x, fitted.y);
-  }
-  if (holdDecodes) {
-    held.push_back({job, std::move(picture)});
-  } else {
-    job->Finish(std::move(picture));
-  }
-  return Decoding(std::move(job));
+  return Decoding(
+      [path, largest, keepFitted, begun = decodesBegun](const StopFlag&) {
+        ++*begun;
+        FittedPicture picture;
+        const auto file = ReadFile(path, kLargestPictureBytes);
+        const auto size = file ? SizeOfPicture(*file) : std::nullopt;
+        if (!size) {
+          picture.refusal = "The file is no picture";
+        } else if (std::max(size->x, size->y) > kLargestPictureSide) {
+          picture.refusal = "The picture is too large: " + std::to_string(int(size->x)) + " by " +
+                            std::to_string(int(size->y));
+        } else {
+          const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
+          picture = {{fitted.x, fitted.y, std::vector<std::uint8_t>(4 * fitted.x * fitted.y)},
+                     *size};
+          if (keepFitted && picture.Scaled()) picture.fittedFile = PngHeader(fitted.x, fitted.y);
+        }
+        return picture;
+      },
+      {.priority = Priority::Low, .waitAtLetGo = false});
 }
 
-void BlindScreen::ReleaseHeld() {
-  for (Held& each : std::exchange(held, {})) each.job->Finish(std::move(each.picture));
+void DrivenWork::Start(std::function<void()> work, Priority priority) {
+  const bool held = holdAll || (holdLow && priority == Priority::Low);
+  (held ? held_ : waiting_).push_back(std::move(work));
+}
+
+void DrivenWork::Run() {
+  while (!waiting_.empty()) {
+    for (auto& each : std::exchange(waiting_, {})) each();
+  }
+}
+
+void DrivenWork::RunHeld() {
+  for (auto& each : std::exchange(held_, {})) each();
+  Run();
 }
 
 std::shared_ptr<Texture> BlindScreen::MakeTexture(const Bitmap& bitmap) {
@@ -110,6 +122,9 @@ AppTest::AppTest()
       ports_(std::make_unique<Ports>(clock)),
       device{screen, input, clock, ports_->typesetter, ports_->speaker, ports_->web, phone} {
   device.build = desktop::SettingsOfThisBuild();
+  device.startWork = [this](std::function<void()> piece, Priority priority) {
+    work.Start(std::move(piece), priority);
+  };
   device.shipped = std::make_shared<FolderSource>(desktop::ShippedFolder());
   std::string folder = testing::TempDir() + "lumo-pip-XXXXXX";
   device.dataFolder = mkdtemp(folder.data());
@@ -129,6 +144,7 @@ void AppTest::Restart(bool mountBundledContent) {
     TheResources().Mount(std::make_shared<FolderSource>(std::string(BakedFolder()) + "/baked"));
   }
   app->Frame();  // The first frame has no length.
+  work.Run();
 }
 
 void AppTest::AddFile(const std::string& path, std::string text) {
@@ -148,6 +164,7 @@ void AppTest::Frames(int count) {
   for (int i = 0; i < count; ++i) {
     clock.Advance(frameSeconds);
     app->Frame();
+    work.Run();
   }
 }
 
@@ -162,6 +179,7 @@ bool AppTest::RunUntilServed(const std::function<bool()>& condition) {
   // The limit only keeps a broken test from hanging.
   for (int frames = 0; frames < 60'000 && !condition(); ++frames) {
     app->Frame();
+    work.Run();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return condition();

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -27,9 +29,29 @@ const char* BakedFolder();
 /// judge the file by, and to see that it is damaged once it decodes it.
 std::string PngHeader(std::uint32_t width, std::uint32_t height);
 
+/// The device's threads, played by the test: the work that a frame starts off the frame ends right
+/// after that frame, so that no verdict depends on how fast a thread runs. Work can be held
+/// instead, until the test lets it through.
+class DrivenWork {
+ public:
+  void Start(std::function<void()> work, engine::Priority priority);
+  /// All that waits and is not held, also what it starts in turn.
+  void Run();
+  /// The work that was held, and what it starts.
+  void RunHeld();
+  std::size_t Held() const { return held_.size(); }
+
+  bool holdLow = false;  ///< Holds the low-priority work.
+  bool holdAll = false;
+
+ private:
+  std::vector<std::function<void()>> waiting_;
+  std::vector<std::function<void()>> held_;
+};
+
 /// Keeps the last frame and draws nothing. Whatever begins like a PNG header is a picture to it of
-/// the size that the header claims, and so is a WebP file. One from outside is decoded at once, to
-/// the size that a real screen would give it, unless its decodes are held.
+/// the size that the header claims, and so is a WebP file. One from outside is decoded as low-
+/// priority work, to the size that a real screen would give it.
 class BlindScreen : public engine::Screen {
  public:
   /// None for what it takes for no picture.
@@ -40,20 +62,13 @@ class BlindScreen : public engine::Screen {
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override { lastFrame = frame; }
-  /// Ends the decodes that are held, as they would have ended.
-  void ReleaseHeld();
 
   engine::Vec2 size{1920, 1080};
   engine::DrawList lastFrame;
-  /// While set, a decode waits in `held` until released.
-  bool holdDecodes = false;
-  struct Held {
-    std::shared_ptr<engine::Decoding::Job> job;
-    engine::FittedPicture picture;
-  };
-  std::vector<Held> held;
   /// The paths of all decodes asked for.
   std::vector<std::string> decoded;
+  /// Of those, the ones whose decode began: one that nobody waits for any more never does.
+  std::shared_ptr<std::atomic<int>> decodesBegun = std::make_shared<std::atomic<int>>(0);
 };
 
 /// A real app on a simulated clock, in a fresh data folder. It has all baked content mounted, the
@@ -101,6 +116,7 @@ class AppTest : public testing::Test {
   std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
   float frameSeconds = 1.0f / 60;
+  DrivenWork work;
   std::vector<std::string> log;
   engine::SimulatedClock clock;
   engine::InputQueue input;

@@ -60,8 +60,7 @@ void Bench::OnFrame() {
   // The other threads get the time that a device would give them before the next frame.
   const desktop::SystemClock wall;
   const double rest = tablet_.FrameSeconds() - tablet_.LastFrameCost();
-  tablet_.machine.screen.WaitForDecoding(rest);
-  tablet_.workers.WaitUntilIdle(rest - wall.Seconds());
+  tablet_.workers.WaitUntilIdle(rest);
 
   // Loading is what happens behind the closed fade, the switch itself, and the first picture.
   const bool first = std::exchange(drawnVisit_, tablet_.VisitCount()) != tablet_.VisitCount();

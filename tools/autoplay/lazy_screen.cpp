@@ -66,9 +66,7 @@ std::shared_ptr<Texture> LazyScreen::DecodeTexture(std::string_view file) {
 }
 
 engine::Decoding LazyScreen::DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) {
-  engine::Decoding decoding = real_.DecodeToFit(std::move(path), largest, keepFitted);
-  if (!eager) decoding.Wait();
-  return decoding;
+  return real_.DecodeToFit(std::move(path), largest, keepFitted);
 }
 
 std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {

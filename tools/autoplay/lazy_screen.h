@@ -23,8 +23,7 @@ class LazyScreen : public engine::Screen {
 
   engine::Vec2 Size() const override { return real_.Size(); }
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
-  /// Unless eager, done before it returns: the simulated clock must not run ahead of the
-  /// decoding threads, or the same run would show a picture in another frame.
+  /// On the tablet's workers, as all work off the frame: unless eager, done before it returns.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// Through the real screen's decoder, as on a device; unless eager, only for a frame that is
   /// saved.

@@ -28,7 +28,9 @@ Tablet::Tablet(const Settings& settings)
               machine.device.shipped,
               machine.device.dataFolder},
       nextSeed_(settings.seed) {
-  device_.startWork = [this](std::function<void()> work) { workers.Start(std::move(work)); };
+  device_.startWork = [this](std::function<void()> work, engine::Priority priority) {
+    workers.Start(std::move(work), priority);
+  };
 }
 
 void Tablet::Launch() {

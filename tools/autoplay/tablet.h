@@ -96,7 +96,7 @@ class Tablet {
   /// The pack that the run is about.
   std::string pack;
   std::vector<Watcher*> watchers;
-  Workers workers;
+  Workers workers{machine.work};
 
  private:
   void BeginVisit();

@@ -4,29 +4,15 @@
 
 namespace autoplay {
 
-Workers::~Workers() {
-  for (std::thread& thread : threads_) thread.join();
-}
-
-void Workers::Start(std::function<void()> work) {
+void Workers::Start(std::function<void()> work, engine::Priority priority) {
   if (!eager) return work();
-  {
-    const std::lock_guard lock(guard_);
-    ++busy_;
-  }
-  threads_.emplace_back([this, work = std::move(work)] {
-    work();
-    {
-      const std::lock_guard lock(guard_);
-      --busy_;
-    }
-    idle_.notify_all();
-  });
+  device_.Start(std::move(work), priority);
 }
 
 void Workers::WaitUntilIdle(double seconds) {
-  std::unique_lock lock(guard_);
-  idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return busy_ == 0; });
+  device_.WaitUntilIdle(std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(seconds)));
 }
 
 }  // namespace autoplay

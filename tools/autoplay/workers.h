@@ -1,35 +1,29 @@
 #pragma once
 
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
-#include <vector>
+
+#include "desktop/work_pool.h"
+#include "engine/async/background.h"
 
 namespace autoplay {
 
-/// The tablet's threads for the work that no frame waits for, such as checking a bundle. The
-/// clock runs far ahead of real time, so that work would seem to take ages and no two runs would
-/// be the same: it ends inside the frame that starts it. Only when eager, for the bench, does it
-/// run on a thread of its own, which gets what is left of each real frame, as on a device.
+/// The tablet's threads for the work that no frame waits for, such as checking a bundle or
+/// decoding a picture. The clock runs far ahead of real time, so that work would seem to take
+/// ages and no two runs would be the same: it ends inside the frame that starts it. Only when
+/// eager, for the bench, does it go to the device's own threads, which get what is left of each
+/// real frame, as on a device.
 class Workers {
  public:
-  Workers() = default;
-  ~Workers();
-  Workers(const Workers&) = delete;
-  Workers& operator=(const Workers&) = delete;
+  explicit Workers(desktop::WorkPool& device) : device_(device) {}
 
-  void Start(std::function<void()> work);
+  void Start(std::function<void()> work, engine::Priority priority);
   /// Until no work is left, but no longer than that.
   void WaitUntilIdle(double seconds);
 
   bool eager = false;
 
  private:
-  std::mutex guard_;
-  std::condition_variable idle_;
-  int busy_ = 0;
-  std::vector<std::thread> threads_;
+  desktop::WorkPool& device_;
 };
 
 }  // namespace autoplay

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/background.h"
+
 namespace engine {
 
 class Clock;
@@ -28,8 +30,9 @@ struct BuildSettings {
   std::vector<std::string> ownApps;
 };
 
-/// Runs work on a thread of the device's, where no frame waits for it.
-using WorkStarter = std::function<void(std::function<void()> work)>;
+/// Runs work on a thread of the device's, where no frame waits for it. Low-priority work waits its
+/// turn in one queue.
+using WorkStarter = std::function<void(std::function<void()> work, Priority priority)>;
 
 /// All that the engine knows of the machine it runs on. The ports outlive the app.
 struct Device {

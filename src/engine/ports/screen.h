@@ -1,12 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/async/background.h"
 #include "engine/base/math.h"
 
 namespace engine {
@@ -42,48 +42,10 @@ struct FittedPicture {
   bool Scaled() const { return Vec2(bitmap.width, bitmap.height) != ownSize; }
 };
 
-/// A decode on another thread, and the one handle that waits for it. Dropping the handle abandons
-/// the decode: one that waits is never begun, and one that runs stops within a row or a scan.
-class Decoding {
- public:
-  /// Shared by the handle and the thread.
-  struct Job {
-    /// Sets the result, which the handle reads only once it sees `done`.
-    void Finish(FittedPicture picture) {
-      result = std::move(picture);
-      done.store(true, std::memory_order_release);
-      done.notify_all();
-    }
-
-    std::atomic<bool> abandoned = false;
-    std::atomic<bool> done = false;
-    FittedPicture result;
-  };
-
-  Decoding() = default;
-  explicit Decoding(std::shared_ptr<Job> job) : job_(std::move(job)) {}
-  Decoding(Decoding&& other) noexcept = default;
-  Decoding& operator=(Decoding&& other) noexcept {
-    Abandon();
-    job_ = std::move(other.job_);
-    return *this;
-  }
-  ~Decoding() { Abandon(); }
-
-  bool Done() const { return !job_ || job_->done.load(std::memory_order_acquire); }
-  void Wait() const {
-    if (job_) job_->done.wait(false, std::memory_order_acquire);
-  }
-  /// Once done.
-  FittedPicture Take() { return job_ ? std::move(job_->result) : FittedPicture{}; }
-
- private:
-  void Abandon() {
-    if (job_) job_->abandoned.store(true, std::memory_order_relaxed);
-  }
-
-  std::shared_ptr<Job> job_;
-};
+/// A decode on another thread, and the one handle that waits for it. Letting go of the handle
+/// abandons the decode: one that waits is never begun, and one that runs stops within a row or a
+/// scan, while the game goes on without waiting for it.
+using Decoding = Background<FittedPicture>;
 
 /// A picture that the screen can draw. It must not outlive its screen.
 class Texture {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -46,36 +47,33 @@ std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, int width) {
   return value;
 }
 
-/// How many files the zip's end record says that it holds, from two small reads; none where the
-/// record cannot be found, which leaves the judgement to the zip library. That library first makes
-/// a list of them all, and for a zip of many files that took most of a second and 48 MB.
-std::optional<std::uint64_t> ClaimedFiles(std::uint64_t size, const ReadAt& read) {
+/// Whether an end record of the zip says that it holds more files than a bundle may, from two
+/// small reads. The zip library first makes a list of all that its end record claims, and for a zip
+/// of many files that took most of a second and 48 MB. Which of the records in the zip's tail it
+/// takes is its own affair, and a record may hide in another's comment, so every record there is
+/// judged: one that a sound bundle holds claims no more than it has.
+bool TooManyFiles(std::uint64_t size, const ReadAt& read) {
   constexpr std::size_t kEndBytes = 22, kLongestComment = 0xFFFF, kLocatorBytes = 20;
+  constexpr std::size_t kRecord64Bytes = 56;
   constexpr std::size_t kLargestTail = kLocatorBytes + kEndBytes + kLongestComment;
   const std::uint64_t tailAt = size > kLargestTail ? size - kLargestTail : 0;
   const std::string tail = read(tailAt, size - tailAt);
-  // The record ends where its comment does, at the end of the zip, which a record that only stands
-  // in a comment does not.
-  for (auto end = tail.rfind("PK\5\6"); end != tail.npos;
-       end = end > 0 ? tail.rfind("PK\5\6", end - 1) : tail.npos) {
-    if (end + kEndBytes > tail.size() ||
-        end + kEndBytes + LittleEndian(tail, end + 20, 2) != tail.size()) {
-      continue;
+  const auto tooMany = [](std::uint64_t files) { return files > ContentBundle::kMaxEntries; };
+  for (auto end = tail.find("PK\5\6"); end != tail.npos; end = tail.find("PK\5\6", end + 1)) {
+    if (end + kEndBytes > tail.size()) break;
+    // The files on this disk, and in all.
+    if (tooMany(LittleEndian(tail, end + 8, 2)) || tooMany(LittleEndian(tail, end + 10, 2))) {
+      return true;
     }
-    if (end < kLocatorBytes || tail.compare(end - kLocatorBytes, 4, "PK\6\7") != 0) {
-      return LittleEndian(tail, end + 10, 2);
+    // A large zip keeps its counts in a second record, which a locator before the first finds.
+    if (end < kLocatorBytes || tail.compare(end - kLocatorBytes, 4, "PK\6\7") != 0) continue;
+    const std::string record = read(LittleEndian(tail, end - kLocatorBytes + 8, 8), kRecord64Bytes);
+    if (record.size() == kRecord64Bytes && record.starts_with("PK\6\6") &&
+        (tooMany(LittleEndian(record, 24, 8)) || tooMany(LittleEndian(record, 32, 8)))) {
+      return true;
     }
-    // A large zip keeps its count in a second record, which the locator before the first finds.
-    const std::string record = read(LittleEndian(tail, end - kLocatorBytes + 8, 8), 56);
-    if (record.size() < 56 || !record.starts_with("PK\6\6")) return std::nullopt;
-    return LittleEndian(record, 32, 8);
   }
-  return std::nullopt;
-}
-
-bool TooManyFiles(std::uint64_t size, const ReadAt& read) {
-  const auto files = ClaimedFiles(size, read);
-  return files && *files > ContentBundle::kMaxEntries;
+  return false;
 }
 
 std::vector<fs::path> Listing(const fs::path& folder) {
@@ -126,18 +124,6 @@ ContentBundle::Verdict ContentBundle::Check(const std::string& name, const std::
     if (TooManyFiles(size, readAt)) return {nullptr, kTooManyFiles};
   }
   return Checked(name, FileExists(path) ? OpenZip(path) : nullptr, nullptr, stop);
-}
-
-std::shared_ptr<ContentBundle> ContentBundle::FromBytes(const std::string& name,
-                                                        std::shared_ptr<const std::string> bytes) {
-  const StopFlag never{false};
-  return Check(name, std::move(bytes), never).Logged(name);
-}
-
-std::shared_ptr<ContentBundle> ContentBundle::FromFile(const std::string& name,
-                                                       const std::string& path) {
-  const StopFlag never{false};
-  return Check(name, path, never).Logged(name);
 }
 
 ContentBundle::Verdict ContentBundle::Checked(const std::string& name, zip* archive,
@@ -213,16 +199,21 @@ std::vector<std::string> ContentBundle::List() const {
   return paths;
 }
 
+// The checks hold all that they read, so that quitting waits for none of them.
 BundleCheck::BundleCheck(std::string name, std::string path)
-    : name_(std::move(name)), check_([name = name_, path = std::move(path)](const StopFlag& stop) {
-        return ContentBundle::Check(name, path, stop);
-      }) {}
+    : name_(std::move(name)),
+      check_([name = name_, path = std::move(path)](
+                 const StopFlag& stop) { return ContentBundle::Check(name, path, stop); },
+             {.waitAtLetGo = false}) {}
 
 BundleCheck::BundleCheck(std::string name, std::function<std::optional<std::string>()> read)
-    : name_(std::move(name)), check_([name = name_, read = std::move(read)](const StopFlag& stop) {
-        auto bytes = std::make_shared<const std::string>(read().value_or(""));
-        return ContentBundle::Check(name, std::move(bytes), stop);
-      }) {}
+    : name_(std::move(name)),
+      check_(
+          [name = name_, read = std::move(read)](const StopFlag& stop) {
+            auto bytes = std::make_shared<const std::string>(read().value_or(""));
+            return ContentBundle::Check(name, std::move(bytes), stop);
+          },
+          {.waitAtLetGo = false}) {}
 
 bool BundleCache::Valid() const { return FolderExists(folder_); }
 
@@ -231,11 +222,7 @@ std::string BundleCache::PathOf(const Key& key) const {
   return folder_ + '/' + key.entry + '/' + key.version + kCacheExtension;
 }
 
-std::shared_ptr<ContentBundle> BundleCache::Open(const Key& key,
-                                                 const std::string& bundleName) const {
-  const std::string path = PathOf(key);
-  return FileExists(path) ? ContentBundle::FromFile(bundleName, path) : nullptr;
-}
+bool BundleCache::Holds(const Key& key) const { return FileExists(PathOf(key)); }
 
 void BundleCache::Clear() const {
   Clear([](const std::string&) { return true; });
@@ -255,71 +242,123 @@ void BundleCache::Clear(const std::function<bool(const std::string&)>& chosen) c
   }
 }
 
+struct IncomingBundle::Arrival {
+  explicit Arrival(const std::string& path) : file(path) {}
+
+  /// Runs `settle` on the file unless it has been settled already.
+  template <class Work>
+  void Settle(Work settle) {
+    const std::lock_guard lock(guard);
+    if (!std::exchange(settled, true)) settle(file);
+  }
+  /// The same, unless another is settling it right now: then that one has it in hand.
+  template <class Work>
+  void SettleUnlessBusy(Work settle) {
+    const std::unique_lock lock(guard, std::try_to_lock);
+    if (lock && !std::exchange(settled, true)) settle(file);
+  }
+
+  NewFile file;
+  std::mutex guard;
+  bool settled = false;
+};
+
 IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key& key,
                                std::string name)
     : name_(std::move(name)), path_(cache.PathOf(key)) {
   if (path_.empty()) {
     LogCannotCache(std::make_error_code(std::errc::invalid_argument));
   } else if (beingWritten.insert(path_).second) {
-    file_.emplace(path_);
+    arrival_ = std::make_shared<Arrival>(path_);
   }
 }
 
 IncomingBundle::~IncomingBundle() {
+  if (arrival_ && !taken_) {
+    if (finishing_ && !abandoned_) {
+      // All of it came, and its check is under way: it is kept as it is, without waiting for the
+      // disk, and the next start checks it before it is used, so that it never comes twice.
+      arrival_->SettleUnlessBusy([](NewFile& file) { file.Keep(); });
+    } else {
+      // Removing a large file takes a while. The entry's folder goes with it.
+      StartWork(
+          [arrival = arrival_, entry = fs::path(path_).parent_path()] {
+            arrival->Settle([](NewFile& file) { file.Discard(); });
+            std::error_code notEmpty;
+            fs::remove(entry, notEmpty);
+          },
+          Priority::Low);
+    }
+  }
   finishing_.reset();
   CloseFile();
 }
 
 void IncomingBundle::Append(std::string_view bytes) {
-  if (file_) {
-    const std::error_code error = file_->Append(bytes);
+  if (arrival_) {
+    const std::error_code error = arrival_->file.Append(bytes);
     if (!error) {
       written_ += bytes.size();
       return;
     }
     LogCannotCache(error);
-    kept_ = ReadFile(file_->Beside()).value_or("").substr(0, written_);
+    kept_ = ReadFile(arrival_->file.Beside()).value_or("").substr(0, written_);
+    arrival_->Settle([](NewFile& file) { file.Discard(); });
     CloseFile();
   }
   kept_ += bytes;
 }
 
 void IncomingBundle::Finish() {
-  if (finishing_) return;
-  if (!file_) {
+  if (finishing_ || taken_) return;
+  const WorkOptions free{.waitAtLetGo = false};
+  if (!arrival_) {
     finishing_.emplace(
         [name = name_, bytes = std::make_shared<const std::string>(std::move(kept_))](
-            const StopFlag& stop) { return Outcome{ContentBundle::Check(name, bytes, stop)}; });
+            const StopFlag& stop) { return Outcome{ContentBundle::Check(name, bytes, stop)}; },
+        free);
     return;
   }
-  finishing_.emplace([name = name_, file = &*file_](const StopFlag& stop) {
-    // The open file serves on, whatever becomes of its name.
-    Outcome outcome{ContentBundle::Check(name, file->Beside(), stop)};
-    if (outcome.verdict.bundle) {
-      outcome.notCached = file->Commit();
-    } else {
-      // Removing a large file takes a while.
-      file->Discard();
-    }
-    return outcome;
-  });
+  finishing_.emplace(
+      [name = name_, arrival = arrival_, beside = arrival_->file.Beside()](const StopFlag& stop) {
+        // The open file serves on, whatever becomes of its name.
+        Outcome outcome{ContentBundle::Check(name, beside, stop)};
+        arrival->Settle([&outcome, &stop](NewFile& file) {
+          if (stop) {
+            // Nobody waits for the verdict: the next start checks the bundle again.
+            file.Keep();
+          } else if (outcome.verdict.bundle) {
+            outcome.notCached = file.Commit();
+          } else {
+            // Removing a large file takes a while.
+            file.Discard();
+          }
+        });
+        return outcome;
+      },
+      free);
 }
 
 void IncomingBundle::Abandon() {
-  if (finishing_) return;
+  if (finishing_ || taken_) return;
   kept_.clear();
-  finishing_.emplace([file = file_ ? &*file_ : nullptr](const StopFlag&) {
-    if (file) file->Discard();
-    return Outcome{};
-  });
+  abandoned_ = true;
+  finishing_.emplace(
+      [arrival = arrival_](const StopFlag&) {
+        if (arrival) arrival->Settle([](NewFile& file) { file.Discard(); });
+        return Outcome{};
+      },
+      WorkOptions{.priority = Priority::Low, .waitAtLetGo = false});
 }
 
 std::shared_ptr<ContentBundle> IncomingBundle::Take() {
+  if (std::exchange(taken_, true)) return bundle_;
   const Outcome outcome = finishing_->Take();
   finishing_.reset();
   if (outcome.notCached) LogCannotCache(outcome.notCached);
   CloseFile();
-  return outcome.verdict.Logged(name_);
+  bundle_ = outcome.verdict.Logged(name_);
+  return bundle_;
 }
 
 void IncomingBundle::LogCannotCache(std::error_code error) const {
@@ -327,8 +366,8 @@ void IncomingBundle::LogCannotCache(std::error_code error) const {
 }
 
 void IncomingBundle::CloseFile() {
-  if (!file_) return;
-  file_.reset();
+  if (!arrival_) return;
+  arrival_.reset();
   beingWritten.erase(path_);
   std::error_code notEmpty;
   if (const auto entry = fs::path(path_).parent_path(); FolderExists(entry))

@@ -36,14 +36,11 @@ class ContentBundle : public FileSource {
 
   /// A zip is a sound bundle when it holds at least one scene, no path that leads outside, sizes
   /// within bounds and every file true to its checksum. These two judge it and log nothing, so any
-  /// thread may call them; a raised `stop` ends the check early, with a fault.
+  /// thread may call them, and are meant for another than the main thread; a raised `stop` ends
+  /// the check early, with a fault.
   static Verdict Check(const std::string& name, std::shared_ptr<const std::string> bytes,
                        const StopFlag& stop);
   static Verdict Check(const std::string& name, const std::string& path, const StopFlag& stop);
-  /// On the caller's thread: none, and a line in the log, unless the zip is a sound bundle.
-  static std::shared_ptr<ContentBundle> FromBytes(const std::string& name,
-                                                  std::shared_ptr<const std::string> bytes);
-  static std::shared_ptr<ContentBundle> FromFile(const std::string& name, const std::string& path);
 
   const std::string& Name() const { return name_; }
   /// "scenes/MainMenu.yaml" and the like, in the order of the zip.
@@ -106,8 +103,8 @@ class BundleCache {
   const std::string& Folder() const { return folder_; }
   bool Valid() const;
 
-  /// None when the cache lacks the entry or holds a damaged one.
-  std::shared_ptr<ContentBundle> Open(const Key& key, const std::string& bundleName) const;
+  /// Whether the cache holds a file for the entry, sound or not.
+  bool Holds(const Key& key) const;
   /// Deletes the bundles, and nothing else that shares their folder.
   void Clear() const;
   /// Likewise, but only the entries that are chosen by their names.
@@ -125,8 +122,11 @@ class BundleCache {
 class IncomingBundle {
  public:
   IncomingBundle(const BundleCache& cache, const BundleCache::Key& key, std::string name);
-  /// Leaves nothing behind of a bundle that was not finished.
+  /// Waits for nothing. A bundle that was not finished leaves nothing behind; one that is being
+  /// checked is kept as it is, for the check of the next start.
   ~IncomingBundle();
+  IncomingBundle(const IncomingBundle&) = delete;
+  IncomingBundle& operator=(const IncomingBundle&) = delete;
 
   void Append(std::string_view bytes);
   /// When all has come: checks the bundle on another thread, and caches it there when it is sound,
@@ -134,9 +134,9 @@ class IncomingBundle {
   void Finish();
   /// When the answer failed: removes what was written, on another thread too. Once is enough.
   void Abandon();
-  bool Finished() const { return finishing_ && finishing_->Done(); }
+  bool Finished() const { return taken_ || (finishing_ && finishing_->Done()); }
   /// Once finished and not abandoned: the bundle, which is now cached; none when the pieces make
-  /// no sound one.
+  /// no sound one. Later calls give what the first gave.
   std::shared_ptr<ContentBundle> Take();
 
  private:
@@ -144,17 +144,21 @@ class IncomingBundle {
     ContentBundle::Verdict verdict;
     std::error_code notCached;
   };
+  /// The file, shared by the holder and the work on it; either settles it, once.
+  struct Arrival;
 
   void LogCannotCache(std::error_code error) const;
   void CloseFile();
 
   std::string name_;
   std::string path_;
-  std::optional<NewFile> file_;
-  std::size_t written_ = 0;  ///< Bytes.
-  std::string kept_;         ///< All the bytes, when there is no file.
-  /// Uses the file, so it ends before the file goes.
+  std::shared_ptr<Arrival> arrival_;  ///< None when there is no file.
+  std::size_t written_ = 0;           ///< Bytes.
+  std::string kept_;                  ///< All the bytes, when there is no file.
   std::optional<Background<Outcome>> finishing_;
+  bool abandoned_ = false;
+  bool taken_ = false;
+  std::shared_ptr<ContentBundle> bundle_;
 };
 
 }  // namespace engine

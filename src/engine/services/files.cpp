@@ -88,6 +88,14 @@ std::error_code NewFile::Commit() {
   return error_;
 }
 
+std::error_code NewFile::Keep() {
+  if (!error_) fs::rename(beside_, path_, error_);
+  const std::error_code kept = error_;
+  if (!kept) beside_.clear();
+  Discard();
+  return kept;
+}
+
 std::error_code ReplaceFile(const std::string& path, std::string_view bytes) {
   NewFile file(path);
   file.Append(bytes);

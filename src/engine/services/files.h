@@ -31,6 +31,9 @@ class NewFile {
   /// Both give the first error so far, after which nothing more is written.
   std::error_code Append(std::string_view bytes);
   std::error_code Commit();
+  /// Takes its place as it is, without waiting for the disk to hold it: for a file that is
+  /// checked before it is used.
+  std::error_code Keep();
   /// Closes the file, and removes it unless committed. For a large one that takes a while, so it
   /// may be done on another thread before the file is let go.
   void Discard();

@@ -84,6 +84,7 @@ void BundleRequest::Download() {
 }
 
 bool BundleRequest::Done() {
+  if (result_) return true;
   if (cacheCheck_) {
     if (!cacheCheck_->Done()) return false;
     cached_ = cacheCheck_->Take();
@@ -99,12 +100,16 @@ bool BundleRequest::Done() {
 }
 
 std::shared_ptr<ContentBundle> BundleRequest::Finish() {
-  if (cached_) return cached_;
-  if (!answer_->error.empty()) {
+  if (result_) return *result_;
+  if (cached_) {
+    result_ = cached_;
+  } else if (!answer_->error.empty()) {
     Log("The bundle " + name_ + " did not arrive: " + answer_->error);
-    return nullptr;
+    result_ = nullptr;
+  } else {
+    result_ = incoming_->Take();
   }
-  return incoming_->Take();
+  return *result_;
 }
 
 }  // namespace engine

@@ -69,7 +69,8 @@ class BundleRequest {
   /// Goes on from a stage that has ended, and says whether the request is done. Once a frame.
   bool Done();
   float Progress() const { return Cached() ? 1 : answer_ ? answer_->progress : 0; }
-  /// Once done: the bundle, which is now cached, or none with a line in the log.
+  /// Once done: the bundle, which is now cached, or none with a line in the log. Later calls give
+  /// the same, and log nothing more.
   std::shared_ptr<ContentBundle> Finish();
 
  private:
@@ -82,6 +83,7 @@ class BundleRequest {
   std::shared_ptr<ContentBundle> cached_;
   std::optional<IncomingBundle> incoming_;
   std::shared_ptr<const WebAnswer> answer_;
+  std::optional<std::shared_ptr<ContentBundle>> result_;
 };
 
 }  // namespace engine

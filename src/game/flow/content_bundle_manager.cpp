@@ -82,7 +82,7 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
 }
 
 bool ContentBundleManager::IsBundleDownloaded(const std::string& name) {
-  return engine::TheBundleCache().Open(CacheKey(name), name) != nullptr;
+  return engine::TheBundleCache().Holds(CacheKey(name));
 }
 
 void ContentBundleManager::ForgetEarlierContent(const std::string& name) {

@@ -34,7 +34,7 @@ class ContentBundleManager : public engine::Component {
   static engine::Task<> DownloadBundle(std::string name, engine::CallbackOf<float> showProgress,
                                        engine::CallbackOf<Bundle, bool> onCompleteLoad,
                                        engine::Callback OnLoadFailed);
-  /// Whether the cache holds a sound copy.
+  /// Whether the cache holds the bundle's entry. It is judged only when it is used.
   static bool IsBundleDownloaded(const std::string& name);
   /// The game's bundle is named by its content, so each update would leave the last one in the
   /// cache. Deletes the entries that differ from `name` only in the hash after its last dash.

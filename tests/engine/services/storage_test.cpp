@@ -22,13 +22,16 @@ using testing::ElementsAre;
 class StorageTest : public support::AppTest {
  protected:
   static std::shared_ptr<ContentBundle> BundleOf(const std::string& zip) {
-    return ContentBundle::FromBytes("toys", std::make_shared<const std::string>(zip));
+    const StopFlag never{false};
+    return ContentBundle::Check("toys", std::make_shared<const std::string>(zip), never)
+        .Logged("toys");
   }
 
-  /// What the bundle became, once its check on the other thread has ended.
-  static std::shared_ptr<ContentBundle> Finished(IncomingBundle& incoming) {
+  /// What the bundle became, once its check off the frame has ended.
+  std::shared_ptr<ContentBundle> Finished(IncomingBundle& incoming) {
     incoming.Finish();
-    while (!incoming.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    work.Run();
+    EXPECT_TRUE(incoming.Finished());
     return incoming.Take();
   }
 
@@ -114,16 +117,46 @@ TEST_F(StorageTest, WhatIsNotASoundBundleIsRefused) {
   EXPECT_TRUE(BundleOf(good));
 }
 
+/// `count` bytes of `value`, lowest first, as a zip writes numbers.
+std::string LittleEndian(std::uint64_t value, int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) bytes += static_cast<char>(value >> (8 * i));
+  return bytes;
+}
+
 TEST_F(StorageTest, AZipThatClaimsTooManyFilesIsRefusedBeforeTheyAreListed) {
-  std::string crowded = ZipOf({{"scenes/A.yaml", "a"}});
+  const std::string sound = ZipOf({{"scenes/A.yaml", "a"}});
+  const std::size_t end = sound.size() - 22;
   // Both counts of the end record, which the zip library would find at odds with its list.
-  const std::size_t end = crowded.size() - 22;
-  crowded.replace(end + 8, 4, "\x51\xC3\x51\xC3");
+  std::string claiming = sound;
+  claiming.replace(end + 8, 4, LittleEndian(60'000, 2) + LittleEndian(60'000, 2));
+  // The same record, with a second one in its comment that claims one file and ends the zip.
+  std::string hiding = claiming;
+  const std::string decoy = sound.substr(end);
+  hiding.replace(end + 20, 2, LittleEndian(decoy.size(), 2));
+  hiding += decoy;
+  // A large zip's counts stand in a record of their own, which a locator before the end finds.
+  std::string large = sound.substr(0, end);
+  const std::string record = "PK\6\6" + LittleEndian(44, 8) + LittleEndian(45, 2) +
+                             LittleEndian(45, 2) + LittleEndian(0, 8) + LittleEndian(200'000, 8) +
+                             LittleEndian(200'000, 8) + sound.substr(end + 12, 4) +
+                             LittleEndian(0, 4) + sound.substr(end + 16, 4) + LittleEndian(0, 4);
+  large += record + "PK\6\7" + LittleEndian(0, 4) + LittleEndian(end, 8) + LittleEndian(1, 4);
+  large += sound.substr(end, 8) + LittleEndian(0xFFFF, 2) + LittleEndian(0xFFFF, 2) +
+           sound.substr(end + 12);
   const StopFlag never{false};
-  const auto bytes = std::make_shared<const std::string>(crowded);
-  EXPECT_EQ(ContentBundle::Check("toys", bytes, never).fault, "it holds too many files");
-  EXPECT_EQ(ContentBundle::Check("toys", folder.Write("crowded.zip", crowded), never).fault,
-            "it holds too many files");
+  for (const auto& [what, zip] :
+       {std::pair{"claiming", claiming}, {"hiding", hiding}, {"large", large}}) {
+    SCOPED_TRACE(what);
+    const auto bytes = std::make_shared<const std::string>(zip);
+    EXPECT_EQ(ContentBundle::Check("toys", bytes, never).fault, "it holds too many files");
+    EXPECT_EQ(ContentBundle::Check("toys", folder.Write("crowded.zip", zip), never).fault,
+              "it holds too many files");
+  }
+  // A comment with no record in it is no count.
+  std::string commented = sound;
+  commented.replace(end + 20, 2, LittleEndian(5, 2));
+  EXPECT_TRUE(BundleOf(commented + "notes"));
 }
 
 TEST_F(StorageTest, ACheckThatIsToldToStopGivesUpTheBundle) {
@@ -144,7 +177,7 @@ TEST_F(StorageTest, TheCacheStaysInItsFolderAndClearsOnlyItsOwn) {
   const auto stray = Finished(outside), kept = Finished(first);
   EXPECT_TRUE(Finished(second));
   EXPECT_FALSE(fs::exists(folder / "outside"));
-  EXPECT_TRUE(cache.Open({"toys"}, "toys"));
+  EXPECT_TRUE(cache.Holds({"toys"}));
 
   cache.Clear();
   EXPECT_FALSE(fs::exists(folder / "cache/toys"));

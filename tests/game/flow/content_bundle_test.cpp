@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <semaphore>
 #include <thread>
 
 #include "desktop/curl_web.h"
@@ -26,33 +25,6 @@ using engine::Unowned;
 using TesselUtils::ContentBundleManager;
 using testing::ElementsAre;
 using testing::IsEmpty;
-
-/// Holds each piece of the work that no frame waits for at a gate, until the test lets it through.
-class HeldWork {
- public:
-  explicit HeldWork(engine::Device& device) : device_(device) {
-    device.startWork = [this](std::function<void()> work) {
-      ++started_;
-      threads_.emplace_back([this, work = std::move(work)] {
-        gate_.acquire();
-        work();
-      });
-    };
-  }
-  ~HeldWork() {
-    device_.startWork = {};
-    gate_.release(static_cast<std::ptrdiff_t>(threads_.size()));
-  }
-
-  int Started() const { return started_; }
-  void Let() { gate_.release(); }
-
- private:
-  engine::Device& device_;
-  int started_ = 0;
-  std::counting_semaphore<> gate_{0};
-  std::vector<std::jthread> threads_;
-};
 
 class ContentBundleTest : public support::AppTest {
  protected:
@@ -171,15 +143,15 @@ TEST_F(ContentBundleTest, ABadAnswerFailsOnceAndCachesNothingAndTheNextStartSucc
 }
 
 TEST_F(ContentBundleTest, NoFrameWaitsForTheCheckOfABundleThatCameNorOfTheOneInTheCache) {
-  HeldWork held(device);
+  work.holdAll = true;
   server.Serve(PathOf("toys"), {toys});
   Begin();
-  ASSERT_TRUE(RunUntilServed([&] { return held.Started() == 1; }));
+  ASSERT_TRUE(RunUntilServed([&] { return work.Held() == 1; }));
   const std::size_t shown = progress.size();
   Frames(60);
   EXPECT_THAT(outcomes, IsEmpty());
   EXPECT_EQ(progress.size(), shown);
-  held.Let();
+  work.RunHeld();
   EXPECT_EQ(Outcome(), "downloaded");
 
   // Being checked, the cached bundle needs no network either.
@@ -187,12 +159,29 @@ TEST_F(ContentBundleTest, NoFrameWaitsForTheCheckOfABundleThatCameNorOfTheOneInT
   StartAgain();
   Begin();
   Frames(60);
-  EXPECT_EQ(held.Started(), 2);
+  EXPECT_EQ(work.Held(), 1u);
   EXPECT_THAT(outcomes, IsEmpty());
-  held.Let();
+  work.RunHeld();
   EXPECT_EQ(Outcome(), "cached");
   EXPECT_THAT(progress, IsEmpty());
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(ContentBundleTest, ABundleThatCameIsKeptForTheNextStartWhenTheGameQuitsDuringItsCheck) {
+  work.holdAll = true;
+  server.Serve(PathOf("toys"), {toys});
+  Begin();
+  ASSERT_TRUE(RunUntilServed([&] { return work.Held() == 1; }));
+  // The quit lets go of the check before it has begun, and waits for nothing.
+  StartAgain();
+  EXPECT_THAT(outcomes, IsEmpty());
+  work.holdAll = false;
+  work.RunHeld();
+
+  Network().offline = true;
+  EXPECT_EQ(Download(), "cached");
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_TRUE(app->Start("Toys"));
 }
 
 TEST_F(ContentBundleTest, ADamagedCacheEntryIsDownloadedAgain) {
@@ -202,9 +191,10 @@ TEST_F(ContentBundleTest, ADamagedCacheEntryIsDownloadedAgain) {
   const auto entry = fs::directory_iterator(engine::PersistentDataFolder() + "/toys-scene")->path();
   ASSERT_FALSE(engine::ReplaceFile(entry, std::string(toys).replace(50'000, 1, "y")));
   StartAgain();
-  EXPECT_FALSE(ContentBundleManager::IsBundleDownloaded("toys"));
-  EXPECT_EQ(Download(), "downloaded");
+  // The cache holds the entry, whose check at its use finds it damaged.
   EXPECT_TRUE(ContentBundleManager::IsBundleDownloaded("toys"));
+  EXPECT_EQ(Download(), "downloaded");
+  EXPECT_EQ(engine::ReadFile(entry), toys);
 }
 
 TEST_F(ContentBundleTest, OneBundleIsHeldAtATimeAndASecondManagerKeepsTheAddress) {

@@ -101,8 +101,10 @@ TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {
   for (const std::string& file : device.shipped->List()) {
     files.emplace_back(file, device.shipped->Read(file).value());
   }
-  device.shipped = engine::ContentBundle::FromBytes(
-      "shipped", std::make_shared<const std::string>(support::ZipOf(files)));
+  const engine::StopFlag never{false};
+  device.shipped = engine::ContentBundle::Check(
+                       "shipped", std::make_shared<const std::string>(support::ZipOf(files)), never)
+                       .bundle;
   ASSERT_TRUE(device.shipped);
   server.Serve(path, {bundle});
   Launch();

@@ -292,19 +292,19 @@ TEST_F(ShelfScreens, OnlyCardsNearTheViewHoldAPictureAndLeavingDropsWhatWaits) {
       count += item->icon->sprite != nullptr;
     return count;
   };
-  screen.holdDecodes = true;
+  work.holdLow = true;
   EnterShelf();
-  const std::size_t asked = screen.held.size();
+  const std::size_t asked = work.Held();
   EXPECT_GT(asked, 6u);
   EXPECT_LT(asked, 30u);
-  screen.ReleaseHeld();
+  work.RunHeld();
   Frames(2);
   EXPECT_EQ(pictured(), static_cast<int>(asked));
 
   ScrollList& list = *FindAllInScene<ScrollList>().at(0);
   list.JumpTo(list.MaxOffset());
   Frames(2);
-  screen.ReleaseHeld();
+  work.RunHeld();
   Frames(2);
   EXPECT_FALSE(Item(0).icon->sprite);
   EXPECT_TRUE(Item(40).icon->sprite);
@@ -313,10 +313,12 @@ TEST_F(ShelfScreens, OnlyCardsNearTheViewHoldAPictureAndLeavingDropsWhatWaits) {
   // Back at the top, the screen goes while its decodes wait.
   list.JumpTo(0);
   Frames(2);
-  ASSERT_FALSE(screen.held.empty());
+  ASSERT_GT(work.Held(), 0u);
   Tap(Named("Close"));
   Run(2);
-  for (const auto& each : screen.held) EXPECT_TRUE(each.job->abandoned);
+  const int begun = *screen.decodesBegun;
+  work.RunHeld();
+  EXPECT_EQ(*screen.decodesBegun, begun);
 }
 
 TEST_F(ShelfScreens, LabelsFollowTheLanguage) {
