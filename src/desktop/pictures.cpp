@@ -723,6 +723,31 @@ bool WritePng(png_structp png, png_infop info, const engine::Bitmap& bitmap,
   return true;
 }
 
+engine::FittedPicture DecodeAndKeep(const std::string& path, glm::ivec2 largest, bool keepFitted,
+                                    const GoOn& goOn) {
+  const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
+  if (!file) {
+    engine::FittedPicture refused = Refused(engine::FileExists(path) ? kNoPicture : kNoSuchFile);
+    // Another chain may have removed it: that says nothing of the picture.
+    refused.passing = refused.refusal == kNoSuchFile;
+    return refused;
+  }
+  engine::FittedPicture picture = DecodeToFit(*file, largest, goOn);
+  if (!keepFitted || !picture.refusal.empty()) return picture;
+  // A file far larger than its pixels holds what no screen shows, and would swell the cache; one
+  // that is turned as it is read would be turned again by a reader that knows no EXIF.
+  const FileLook look = LookThrough(*file);
+  const bool swollen = file->size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;
+  if (picture.Scaled() || swollen || look.bulkBytes > kSmallBulkBytes ||
+      look.orientation != Orientation::AsStored) {
+    picture.fittedFile = EncodeFitted(picture.bitmap, goOn);
+    if (picture.fittedFile.empty()) {
+      return {.ownSize = picture.ownSize, .refusal = kAbandoned, .abandoned = true};
+    }
+  }
+  return picture;
+}
+
 }  // namespace
 
 glm::ivec2 FitWithin(glm::ivec2 size, glm::ivec2 largest) {
@@ -762,27 +787,13 @@ engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, con
 
 engine::FittedPicture DecodeFileToFit(const std::string& path, glm::ivec2 largest, bool keepFitted,
                                       const GoOn& goOn) {
-  const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
-  if (!file) {
-    engine::FittedPicture refused = Refused(engine::FileExists(path) ? kNoPicture : kNoSuchFile);
-    // Another chain may have removed it: that says nothing of the picture.
-    refused.passing = refused.refusal == kNoSuchFile;
+  try {
+    return DecodeAndKeep(path, largest, keepFitted, goOn);
+  } catch (const std::bad_alloc&) {
+    engine::FittedPicture refused = Refused(kRanOut);
+    refused.passing = true;
     return refused;
   }
-  engine::FittedPicture picture = DecodeToFit(*file, largest, goOn);
-  if (!keepFitted || !picture.refusal.empty()) return picture;
-  // A file far larger than its pixels holds what no screen shows, and would swell the cache; one
-  // that is turned as it is read would be turned again by a reader that knows no EXIF.
-  const FileLook look = LookThrough(*file);
-  const bool swollen = file->size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;
-  if (picture.Scaled() || swollen || look.bulkBytes > kSmallBulkBytes ||
-      look.orientation != Orientation::AsStored) {
-    picture.fittedFile = EncodeFitted(picture.bitmap, goOn);
-    if (picture.fittedFile.empty()) {
-      return {.ownSize = picture.ownSize, .refusal = kAbandoned, .abandoned = true};
-    }
-  }
-  return picture;
 }
 
 engine::Bitmap Unpremultiplied(engine::Bitmap bitmap) {
