@@ -221,10 +221,11 @@ bool SdlScreen::UploadOneArrival() {
   if (const auto texture = arrival->texture.lock()) {
     const engine::FittedPicture picture = arrival->bitmap->Take();
     const engine::Bitmap& bitmap = picture.bitmap;
+    // The content comes from a server: what it sends wrong is told, and its place left empty.
     if (!picture.refusal.empty()) {
-      engine::LogError("A picture of the content is refused: " + picture.refusal);
+      engine::Log("A picture of the content is refused: " + picture.refusal);
     } else if (engine::Vec2(bitmap.width, bitmap.height) != texture->Size()) {
-      engine::LogError("A picture of the content is not of the size that its header says");
+      engine::Log("A picture of the content is not of the size that its header says");
     } else {
       texture->Upload(renderer_, bitmap.pixels.data(), bitmap.width * 4);
     }

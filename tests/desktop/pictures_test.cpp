@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
                          "would need more than 8 MB",
                          {0, 0},
                          8 * kMegabyte},
-                    // Some 5 KB of tables for each group, from 160 KB of file.
+                    // Some 5 KB of tables for each group, from 0.3 MB of file, where the whole picture takes 4 MB.
                     Case{"lossless WebP of 65,536 Huffman groups",
-                         [] { return make::LosslessWebpOfManyGroups(4096, 1 << 16); }, kIcon,
+                         [] { return make::LosslessWebpOfManyGroups(1024, 1 << 16); }, kIcon,
                          "would need more than 48 MB"},
                     Case{"lossless WebP of a few Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(600, 16); },

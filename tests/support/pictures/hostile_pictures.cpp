@@ -289,6 +289,34 @@ std::string PngWithText(Look look, std::size_t bytes) {
   return png.insert(png.find("IDAT") - 4, Chunk("tEXt", text));
 }
 
+std::string PngWithSwollenBulk(Look look, std::size_t bytes) {
+  std::string zeros;
+  {
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::vector<Byte> in(1 << 20);
+    std::vector<Byte> out(1 << 16);
+    for (std::size_t left = bytes; left > 0 || stream.avail_in > 0;) {
+      const std::size_t piece = std::min(left, in.size());
+      stream.next_in = const_cast<Byte*>(in.data());
+      stream.avail_in = static_cast<uInt>(piece);
+      left -= piece;
+      do {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        zeros.append(reinterpret_cast<char*>(out.data()), out.size() - stream.avail_out);
+      } while (stream.avail_out == 0);
+      if (left == 0) break;
+    }
+    deflateEnd(&stream);
+  }
+  const std::string text = std::string("Comment\0\0", 9) + zeros;
+  const std::string profile = std::string("Profile\0\0", 9) + zeros;
+  std::string png = Png(look);
+  return png.insert(png.find("IDAT") - 4, Chunk("iCCP", profile) + Chunk("zTXt", text));
+}
+
 std::string Jpeg(Look look) { return EncodeJpeg(look, JpegKind::Baseline); }
 std::string TurnedJpeg(Look look, int orientation) {
   std::uint32_t width = look.width;
@@ -415,8 +443,11 @@ class BitWriter {
 }  // namespace
 
 std::string LosslessWebpOfManyGroups(std::uint32_t side, std::uint32_t groups) {
-  constexpr int kPrefixBits = 4;
-  const std::uint32_t tiles = (side + (1 << kPrefixBits) - 1) >> kPrefixBits;
+  // The largest tiles of the entropy image that still give each group one.
+  int prefixBits = 9;
+  const auto tilesOf = [side](int bits) { return (side + (1u << bits) - 1) >> bits; };
+  while (prefixBits > 2 && tilesOf(prefixBits) * tilesOf(prefixBits) < groups) --prefixBits;
+  const std::uint32_t tiles = tilesOf(prefixBits);
   if (groups > tiles * tiles || groups > 1 << 16) throw std::runtime_error("too many groups");
   BitWriter bits;
   bits.Put(0x2F, 8);
@@ -427,7 +458,7 @@ std::string LosslessWebpOfManyGroups(std::uint32_t side, std::uint32_t groups) {
   bits.Put(0, 1);  // no transform
   bits.Put(0, 1);  // no colour cache
   bits.Put(1, 1);  // an entropy image
-  bits.Put(kPrefixBits - 2, 3);
+  bits.Put(prefixBits - 2, 3);
   // The entropy image: green and red name a pixel's group.
   bits.Put(0, 1);
   bits.PutEightBitCode(256, true);                   // green, of an alphabet of 280

@@ -28,6 +28,8 @@ std::string PngWithDataPastItsRows(Look look, std::size_t zeroBytes, bool cutSho
 std::string TurnedPng(Look look, int orientation);
 /// A plain PNG with a text chunk of `bytes`, as an export can carry its history.
 std::string PngWithText(Look look, std::size_t bytes);
+/// A plain PNG whose compressed text and colour profile each inflate to `bytes` zeros.
+std::string PngWithSwollenBulk(Look look, std::size_t bytes);
 
 /// Baseline, 4:2:0, at quality 90.
 std::string Jpeg(Look look);
