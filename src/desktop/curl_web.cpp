@@ -51,6 +51,7 @@ class CurlWeb::Transfer {
   void Fail(const std::string& error) {
     answer->done = true;
     answer->error = error;
+    answer->tooLarge = error == kTooLarge;
   }
   void ReportProgress(std::size_t totalBytes) {
     answer->progress = std::min(1.f, static_cast<float>(receivedBytes_) / totalBytes);

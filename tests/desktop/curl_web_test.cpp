@@ -44,10 +44,11 @@ TEST_F(CurlWebTest, AServerAndAFolderAnswerAlike) {
   for (const std::string& base : {server.Url("/"), "file://" + folder / ""}) {
     SCOPED_TRACE(base);
     const WebAnswer found = Fetch(base + "a b");
-    EXPECT_THAT(found, testing::FieldsAre(true, 1, 200, "", bytes));
+    EXPECT_THAT(found, testing::FieldsAre(true, 1, 200, "", bytes, false));
     for (const char* name : {"missing", ""}) {
       const WebAnswer missing = Fetch(base + name);
-      EXPECT_THAT(missing, testing::FieldsAre(true, 1, 404, "HTTP 404 Not Found", "Not Found"));
+      EXPECT_THAT(missing,
+                  testing::FieldsAre(true, 1, 404, "HTTP 404 Not Found", "Not Found", false));
       EXPECT_TRUE(missing.HttpError() && !missing.NetworkError());
     }
   }
@@ -107,13 +108,16 @@ TEST_F(CurlWebTest, WhatIsNotAWholeAndSafeAnswerIsANetworkErrorWithoutABody) {
     EXPECT_TRUE(answer.NetworkError()) << url;
     EXPECT_NE(answer.error, "") << url;
     EXPECT_EQ(answer.body, "") << url;
+    EXPECT_EQ(answer.tooLarge, url.ends_with("large") || url.ends_with("endless")) << url;
   }
 }
 
 TEST_F(CurlWebTest, AnAnswerThatIsToldToBeTooLargeIsRefusedBeforeItsBody) {
   server.Serve("/large", {.body = std::string(101, 'x'), .allowedBytes = 0});
   // The server holds the body back, so only the told length can have refused it.
-  EXPECT_EQ(Fetch(server.Url("/large"), 100).error, "The answer is too large");
+  const WebAnswer answer = Fetch(server.Url("/large"), 100);
+  EXPECT_EQ(answer.error, "The answer is too large");
+  EXPECT_TRUE(answer.tooLarge);
 }
 
 TEST_F(CurlWebTest, AFastAnswerIsTakenAShareAtAPoll) {

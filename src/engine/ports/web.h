@@ -17,6 +17,9 @@ struct WebAnswer {
   int status = 0;      ///< HTTP's; 0 until a whole answer has come, and for ever if none does.
   std::string error;   ///< Empty unless one of the two failures below is true.
   std::string body;    ///< Whole, or empty.
+  /// The answer was larger than was asked for: the one network error that says what the answer
+  /// is, and would say it again.
+  bool tooLarge = false;
 
   /// No whole answer came: no connection, a stall or a trickle, a body cut short or too large.
   bool NetworkError() const { return done && status == 0; }

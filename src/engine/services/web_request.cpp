@@ -18,6 +18,18 @@ Task<FittedPicture> Decoded(std::string path, Vec2 largestPixels, bool keepFitte
   co_return decoding.Take();
 }
 
+/// A refusal that the picture did not earn is passing: no decode ran, or its file went meanwhile,
+/// as when another download tidies the folder.
+FittedPicture Checked(FittedPicture picture, const std::string& path) {
+  if (picture.refusal.empty() && picture.bitmap.pixels.empty()) {
+    picture.refusal = "The picture was not decoded";
+    picture.passing = true;
+  } else if (picture.Lasting() && !FileExists(path)) {
+    picture.passing = true;
+  }
+  return picture;
+}
+
 }  // namespace
 
 WebRequest::WebRequest(std::string url, std::size_t largestBytes)
@@ -32,20 +44,30 @@ Task<WebRequest> WebRequest::Get(std::string url, std::size_t largestBytes) {
   co_return request;
 }
 
-Task<WebRequest> WebRequest::GetPicture(std::string url, std::string path, Vec2 largestPixels) {
+Task<WebRequest> WebRequest::GetPicture(std::string url, std::string path, Vec2 largestPixels,
+                                        Room room) {
   WebRequest request = co_await Get(std::move(url), Screen::kLargestPictureBytes);
+  // Too large now, too large at every asking.
+  request.refused_ = request.answer_->tooLarge;
   if (!request.Error().empty()) co_return request;
   // The decoder reads the file beside its place, which it takes only once it has been judged.
   NewFile arriving(path);
   std::error_code error = arriving.Append(request.Text());
   if (!error) {
-    const FittedPicture picture = co_await Decoded(arriving.Beside(), largestPixels, true);
+    const FittedPicture picture =
+        Checked(co_await Decoded(arriving.Beside(), largestPixels, true), arriving.Beside());
     if (!picture.refusal.empty()) {
       request.localError_ = picture.refusal;
       request.refused_ = picture.Lasting();
       co_return request;
     }
-    error = picture.fittedFile.empty() ? arriving.Commit() : ReplaceFile(path, picture.fittedFile);
+    const bool fitted = !picture.fittedFile.empty();
+    if (room && !room(fitted ? picture.fittedFile.size() : request.Text().size())) {
+      request.localError_ = "There is no room to keep " + path;
+      request.noRoom_ = true;
+      co_return request;
+    }
+    error = fitted ? ReplaceFile(path, picture.fittedFile) : arriving.Commit();
   }
   if (error) request.localError_ = "Cannot write " + path + ": " + error.message();
   co_return request;
@@ -59,7 +81,7 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels)
         {.done = true, .progress = 1, .status = 404, .error = "Not Found", .body = "Not Found"});
   }
   WebRequest request(url, {.done = true, .progress = 1, .status = 200});
-  FittedPicture picture = co_await Decoded(path, largestPixels, false);
+  FittedPicture picture = Checked(co_await Decoded(path, largestPixels, false), path);
   request.refused_ = picture.Lasting();
   request.localError_ = std::move(picture.refusal);
   if (request.localError_.empty())

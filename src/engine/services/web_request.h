@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,12 +21,18 @@ class WebRequest {
  public:
   /// An answer larger than `largestBytes` is a network error.
   static Task<WebRequest> Get(std::string url, std::size_t largestBytes);
+  /// Says whether there is room for a file of so many bytes, and may first make it.
+  using Room = std::function<bool(std::uintmax_t bytes)>;
+
   /// A picture for the file at `path`, judged by the screen's decoder as it would show it within
   /// `largestPixels`, on another thread. One that fits is kept as it came; a larger one, or one
   /// whose file is far larger than its pixels, is kept in its fitted form, so that it is never
-  /// decoded whole again. What the decoder refuses is a
-  /// network error, `Refused`, and nothing is kept. The file is replaced only by a kept one.
-  static Task<WebRequest> GetPicture(std::string url, std::string path, Vec2 largestPixels);
+  /// decoded whole again. An answer larger than `Screen::kLargestPictureBytes`, and what the
+  /// decoder refuses, are a network error and `Refused`, and nothing is kept. So is what `room`,
+  /// asked about the bytes to be kept, has no room for, but `NoRoom` instead of `Refused`. The file
+  /// is replaced only by a kept one.
+  static Task<WebRequest> GetPicture(std::string url, std::string path, Vec2 largestPixels,
+                                     Room room = {});
   /// A picture on the device, at a "file://" address, decoded on another thread to fit within
   /// `largestPixels`: a larger one is scaled down as it is decoded. No frame waits for it. A
   /// missing file is an HTTP error, as a server would answer; the routine's end abandons the
@@ -35,8 +43,11 @@ class WebRequest {
   /// No whole answer came, or it could not be written or decoded.
   bool NetworkError() const { return answer_->NetworkError() || !localError_.empty(); }
   bool HttpError() const { return answer_->HttpError(); }
-  /// The picture's decoder refused it, for good: it is damaged, or too large or costly to show.
+  /// The picture was refused for good: it is damaged, or too large or costly to fetch or show.
+  /// Asking again would not help, unlike a network that failed or a file that went meanwhile.
   bool Refused() const { return refused_; }
+  /// The picture was whole and sound, but its folder had no room for it.
+  bool NoRoom() const { return noRoom_; }
   /// Empty when neither of the two is true.
   const std::string& Error() const { return localError_.empty() ? answer_->error : localError_; }
   /// The body, also that of an HTTP error.
@@ -53,6 +64,7 @@ class WebRequest {
   std::shared_ptr<const WebAnswer> answer_;
   std::string localError_;
   bool refused_ = false;
+  bool noRoom_ = false;
   std::shared_ptr<Texture> texture_;
 };
 

@@ -71,25 +71,30 @@ void ShelfCache::Refuse(const std::string& name) {
 
 void ShelfCache::ForgetRefusals() { ThePreferences().Delete(kRefusedKey); }
 
-std::uintmax_t ShelfCache::KeepOnly(const std::set<std::string>& names) {
-  std::uintmax_t bytes = 0;
+void ShelfCache::KeepOnly(const std::set<std::string>& names) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(Folder(), error)) {
+    if (!names.contains(entry.path().filename().string())) {
+      std::filesystem::remove_all(entry.path(), error);
+    }
+  }
+}
+
+std::map<std::string, std::uintmax_t> ShelfCache::Sizes() {
+  std::map<std::string, std::uintmax_t> sizes;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(Folder(), error)) {
     const std::string name = entry.path().filename().string();
-    if (!names.contains(name)) {
-      std::filesystem::remove_all(entry.path(), error);
-    } else if (entry.is_regular_file(error)) {
-      bytes += entry.file_size(error);
-    }
+    if (name.ends_with(".part") || !entry.is_regular_file(error)) continue;
+    const std::uintmax_t bytes = entry.file_size(error);
+    if (!error) sizes[name] = bytes;
   }
-  return bytes;
+  return sizes;
 }
 
-std::uintmax_t ShelfCache::SizeOf(const std::string& name) {
-  const auto path = PathOf(name);
+void ShelfCache::Remove(const std::string& name) {
   std::error_code error;
-  const std::uintmax_t bytes = path ? std::filesystem::file_size(*path, error) : 0;
-  return error ? 0 : bytes;
+  if (const auto path = PathOf(name)) std::filesystem::remove(*path, error);
 }
 
 }  // namespace TesselUtils::Shelf

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +25,8 @@ class ShelfCache {
   /// The most that the folder keeps, in bytes, whatever the number of apps: a shelf of the most
   /// apps that a document lists, with pictures the size of their places, takes a fifth of it.
   static constexpr std::uintmax_t kLargestBytes = 96 << 20;
+  /// `kLargestBytes`, unless a test sets less.
+  static inline Static<std::uintmax_t> largestBytes{kLargestBytes};
 
   static std::string Folder();
   /// None, with a line in the log, for a name that is not a plain file name.
@@ -37,15 +40,16 @@ class ShelfCache {
   /// fetches it again at the next start instead of taking it for whole.
   static void ForgetDamaged(const std::string& name);
 
-  /// A picture that its decoder refused, or that the folder had no room for, is not asked for
-  /// again until the content document changes.
+  /// A picture that was too large, that its decoder refused, or that the folder had no room for,
+  /// is not asked for again until the content document changes.
   static bool Refused(const std::string& name);
   static void Refuse(const std::string& name);
   static void ForgetRefusals();
-  /// Deletes every file of the folder that is not named, and gives the bytes of those left.
-  static std::uintmax_t KeepOnly(const std::set<std::string>& names);
-  /// In bytes; 0 for a missing file.
-  static std::uintmax_t SizeOf(const std::string& name);
+  /// Deletes every file of the folder that is not named.
+  static void KeepOnly(const std::set<std::string>& names);
+  /// The folder's files and their bytes, but for pieces that are still arriving.
+  static std::map<std::string, std::uintmax_t> Sizes();
+  static void Remove(const std::string& name);
 };
 
 }  // namespace TesselUtils::Shelf

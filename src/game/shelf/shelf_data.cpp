@@ -1,7 +1,7 @@
 #include "game/shelf/shelf_data.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <cstdint>
 #include <set>
 
 #include "engine/ports/phone.h"
@@ -146,10 +146,7 @@ Task<> ShelfData::OnContentJsonLoaded(WebRequest request) {
     co_return co_await DownloadContentJson();
   }
   TidyCache();
-  // A picture that was refused, the badge too, stays settled until the document changes.
-  if (!ShelfCache::Refused(*badgeName)) {
-    co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
-  }
+  co_await DownloadImageAndSave(*badgeName, false, true, ShelfCache::kIconPixels);
   const auto settled = [](const std::string& name) {
     return ShelfCache::Has(name) || ShelfCache::Refused(name);
   };
@@ -166,8 +163,9 @@ Task<> ShelfData::DownloadContentJson() {
   const bool garbled = request.Error().empty() && !ContentJson::Parse(request.Text());
   const std::string error = garbled ? kInvalidJson : Keep(request, ContentPath());
   if (!error.empty()) co_return LogFailure(_shelfUrl, error);
+  // A copy that was lost or damaged here says nothing of the pictures that the document names.
+  if (ThePreferences().GetText(kHashKey) != contentHash_) ShelfCache::ForgetRefusals();
   ThePreferences().SetText(kHashKey, contentHash_);
-  ShelfCache::ForgetRefusals();
   co_await OnContentJsonDownloaded();
 }
 
@@ -185,19 +183,51 @@ Task<> ShelfData::OnContentJsonDownloaded() {
 void ShelfData::TidyCache() {
   std::set<std::string> named{LastSegment(_shelfUrl), *badgeName};
   for (const App& app : *apps) named.insert({app->icon, app->banner});
-  cachedBytes_ = ShelfCache::KeepOnly(named);
-  cacheIsFull_ = false;
+  ShelfCache::KeepOnly(named);
 }
 
-bool ShelfData::FitsTheCache(const std::string& name, std::uintmax_t replacedBytes) {
-  cachedBytes_ += ShelfCache::SizeOf(name) - replacedBytes;
-  if (cachedBytes_ <= ShelfCache::kLargestBytes) return true;
-  Log("The shelf's pictures have no room for " + name);
-  cacheIsFull_ = true;
-  cachedBytes_ -= ShelfCache::SizeOf(name);
-  std::error_code error;
-  std::filesystem::remove(*ShelfCache::PathOf(name), error);
-  return false;
+bool ShelfData::MakeRoom(const std::string& name, std::uintmax_t bytes) {
+  std::map<std::string, std::uintmax_t> sizes = ShelfCache::Sizes();
+  sizes.erase(name);
+  std::uintmax_t total = bytes;
+  for (const auto& [each, size] : sizes) total += size;
+  if (total <= *ShelfCache::largestBytes) return true;
+
+  // How soon each file is shown: the document and the badge at once, then each app's two as the
+  // view reaches it, in the order of the last rotation or else the document's, then those of the
+  // apps that it leaves out (this one, and those for other countries), and what the document does
+  // not name, which may be left by a chain that ran beside this one, never.
+  constexpr std::size_t kNever = SIZE_MAX;
+  std::map<std::string, std::size_t> ranks{{LastSegment(_shelfUrl), 0}, {*badgeName, 0}};
+  std::size_t rank = 1;
+  for (const App& app : FilterAppsByStoreLocale()) {
+    if (app->bundleId == TheBuildSettings().applicationId) continue;
+    ranks.emplace(app->banner, rank);
+    ranks.emplace(app->icon, rank++);
+  }
+  for (const App& app : *clonesApps) ranks.insert({{app->banner, rank}, {app->icon, rank}});
+  const auto rankOf = [&](const std::string& each) {
+    const auto found = ranks.find(each);
+    return found == ranks.end() ? kNever : found->second;
+  };
+
+  std::vector<std::pair<std::size_t, std::string>> later;
+  std::uintmax_t laterBytes = 0;
+  for (const auto& [each, size] : sizes) {
+    if (rankOf(each) <= rankOf(name)) continue;
+    later.emplace_back(rankOf(each), each);
+    laterBytes += size;
+  }
+  if (total - laterBytes > *ShelfCache::largestBytes) return false;
+  std::ranges::sort(later, std::greater{});
+  for (const auto& [laterRank, each] : later) {
+    if (total <= *ShelfCache::largestBytes) break;
+    ShelfCache::Remove(each);
+    total -= sizes[each];
+    if (laterRank != kNever) ShelfCache::Refuse(each);
+    Log(each + " makes room for " + name);
+  }
+  return true;
 }
 
 void ShelfData::ForgetApps() {
@@ -227,19 +257,19 @@ Task<> ShelfData::DownloadImages(Apps wanted) {
 Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge,
                                        Vec2 place) {
   const auto path = ShelfCache::PathOf(iconName);
-  if (!path) co_return;
+  // What was refused, the badge too, stays settled until the document changes.
+  if (!path || ShelfCache::Refused(iconName)) co_return;
   // Kept only as its decoder can show it in its place, so that what is cached is settled: it is
   // decoded where it is shown without ever being too large for it.
-  // Once the cache is full, what it has no room for is not fetched.
-  if (cacheIsFull_) {
-    Log("The shelf's pictures have no room for " + iconName);
-    co_return ShelfCache::Refuse(iconName);
-  }
-  const std::uintmax_t replaced = ShelfCache::SizeOf(iconName);
-  const WebRequest request = co_await WebRequest::GetPicture(_baseUrl + iconName, *path, place);
-  if (request.Refused()) ShelfCache::Refuse(iconName);
+  // Named, since g++ 12 destroys a temporary of a co_await expression twice.
+  WebRequest::Room room = [this, iconName](std::uintmax_t bytes) {
+    return MakeRoom(iconName, bytes);
+  };
+  const WebRequest request =
+      co_await WebRequest::GetPicture(_baseUrl + iconName, *path, place, std::move(room));
+  if (request.Refused() || request.NoRoom()) ShelfCache::Refuse(iconName);
+  if (request.NoRoom()) co_return Log("The shelf's pictures have no room for " + iconName);
   if (!request.Error().empty()) co_return Log(request.Error());
-  if (!FitsTheCache(iconName, replaced)) co_return ShelfCache::Refuse(iconName);
 
   const auto hasIcon = [](const App& app) { return ShelfCache::Has(app->icon); };
   if (isLast && std::ranges::all_of(*apps, hasIcon)) {

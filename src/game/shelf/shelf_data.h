@@ -113,10 +113,13 @@ class ShelfData : public Component {
   Task<> DownloadImageAndSave(std::string iconName, bool isLast, bool isBadge, Vec2 place);
   static Task<> LoadBadgeFromCache(std::string path);
   static void ForgetApps();
-  /// Clears the cache of what the content document no longer names, and counts what is left.
+  /// Clears the cache of what the content document no longer names.
   void TidyCache();
-  /// False, with a line in the log, when the picture has no room in the cache, and it is gone.
-  bool FitsTheCache(const std::string& name, std::uintmax_t replacedBytes);
+  /// Whether the cache has room for `name` at so many bytes, in place of the file of that name.
+  /// To make it, what the view reaches later goes, and is not asked for again while the document
+  /// stays; what comes sooner or as soon, or the content document, never goes. So nothing goes
+  /// unless enough can.
+  bool MakeRoom(const std::string& name, std::uintmax_t bytes);
   /// False when the text is no content document.
   static bool TakeContent(const std::string& text);
   std::string ContentPath() const;
@@ -131,8 +134,6 @@ class ShelfData : public Component {
   std::string _shelfUrl;
   std::string shefPersistantDataPath;
   std::string contentHash_;  ///< Saved only once the document that it stands for is in the cache.
-  std::uintmax_t cachedBytes_ = 0;  ///< Of the files that the content document names.
-  bool cacheIsFull_ = false;        ///< A picture of this run had no room.
 };
 
 }  // namespace TesselUtils::Shelf

@@ -54,6 +54,8 @@ TEST_F(WebRequestTest, APictureIsKeptOnlyAsItsDecoderCanShowItInItsPlace) {
        std::vector<Case>{{"text", "The file is no picture", std::nullopt},
                          {support::PngHeader(100'000, 100'000),
                           "The picture is too large: 100000 by 100000", std::nullopt},
+                         {std::string(Screen::kLargestPictureBytes + 1, 'x'),
+                          "The answer is too large", std::nullopt},
                          {small, "", small},
                          // Larger than its place: kept in its fitted form.
                          {support::PngHeader(8192, 4096), "", support::PngHeader(1024, 512)}}) {
@@ -70,6 +72,18 @@ TEST_F(WebRequestTest, APictureIsKeptOnlyAsItsDecoderCanShowItInItsPlace) {
     names.insert(entry.path().filename());
   }
   EXPECT_THAT(names, testing::ElementsAre("answer", "kept.png"));
+
+  // Asked about the bytes of what would be kept, the folder has no room: the earlier file stays.
+  folder.Write("kept.png", "earlier");
+  std::uintmax_t asked = 0;
+  const WebRequest crowded = Await(WebRequest::GetPicture(
+      url("answer", support::PngHeader(8192, 4096)), kept, Vec2(2048, 512), [&](auto bytes) {
+        asked = bytes;
+        return false;
+      }));
+  EXPECT_TRUE(crowded.NoRoom() && !crowded.Refused());
+  EXPECT_EQ(asked, support::PngHeader(1024, 512).size());
+  EXPECT_EQ(ReadFile(kept), "earlier");
 
   const WebRequest decoded = Await(
       WebRequest::GetIntoTexture(url("large", support::PngHeader(8192, 4096)), Vec2(2048, 512)));

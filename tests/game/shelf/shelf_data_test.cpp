@@ -27,6 +27,12 @@ constexpr char kContent[] = R"({"badge": "badge.png", "md5": 7, "apps": [
     {"bundleId": "x.b", "title": "B", "icon": "b-icon.png", "banner": "b-wide.png"}]})";
 
 std::string Picture(const std::string& mark) { return support::PngHeader(257, 257) + mark; }
+/// Of so many bytes.
+std::string Picture(const std::string& mark, std::size_t bytes) {
+  std::string picture = Picture(mark);
+  picture.resize(bytes, '.');
+  return picture;
+}
 
 /// The service on a real server. It lists two apps under the hash "one".
 class ShelfService : public support::AppTest {
@@ -50,6 +56,7 @@ class ShelfService : public support::AppTest {
 
   void Start(const std::string& language = "English") {
     Restart();
+    ShelfCache::largestBytes = room;
     log.clear();
     earlierRequests_ = server.Requests().size();
     TheLocalisation().SetCurrentLanguage(language);
@@ -92,6 +99,8 @@ class ShelfService : public support::AppTest {
   static std::string SavedHash() { return ThePreferences().GetText("shelf-hash"); }
 
   support::LoopbackServer server;
+  /// What the cache may keep, in bytes.
+  std::uintmax_t room = ShelfCache::kLargestBytes;
   const std::vector<std::string> everything{kMetadata,         "/content.json",   "/img/badge.png",
                                             "/img/a-wide.png", "/img/a-icon.png", "/img/b-wide.png",
                                             "/img/b-icon.png"};
@@ -260,53 +269,130 @@ TEST_F(ShelfService, APictureIsSettledAtItsFirstDownloadUntilTheDocumentChanges)
 
   RunApp(kCached);
   EXPECT_THAT(Requests(), ElementsAre(kMetadata));
+  // Nor when the cached copy of the same document is lost.
+  std::filesystem::remove(ShelfCache::Folder() + "/content.json");
+  RunApp(kFresh);
+  EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/content.json", "/img/a-icon.png",
+                                      "/img/b-wide.png", "/img/b-icon.png"));
   Announce("two");
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
 }
 
-TEST_F(ShelfService, ThePicturesOnDiskKeepWithinTheirRoomAndWhatIsNoLongerListedGoes) {
-  // Each picture nearly as large as a download may be, and more of them than the room holds.
+TEST_F(ShelfService, ThePicturesMakeRoomForThoseThatTheViewReachesSoonerAndTheDocumentNames) {
+  constexpr std::size_t kBytes = 10'000;
+  // Room for eight pictures beside the document and the badge.
+  room = 8 * kBytes + 2'000;
   std::string apps;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 6; ++i) {
     const std::string app = "p" + std::to_string(i);
+    // The view leaves out the second app, which is for another country.
     apps += std::string(i ? "," : "") + R"({"bundleId": ")" + app + R"(", "icon": ")" + app +
-            R"(-icon.png", "banner": ")" + app + R"(-wide.png"})";
+            R"(-icon.png", "banner": ")" + app + R"(-wide.png")" +
+            (i == 1 ? R"(, "countries": ["de"]})" : "}");
     for (const char* kind : {"-icon", "-wide"}) {
-      server.Serve("/img/" + app + kind + ".png",
-                   {support::PngHeader(257, 257) + std::string(7 << 20, '\0') + app + kind});
+      server.Serve("/img/" + app + kind + ".png", {Picture(app + kind, kBytes)});
     }
   }
   server.Serve("/content.json", {R"({"badge": "badge.png", "apps": [)" + apps + "]}"});
-  RunApp("The shelf's pictures have no room for p7-icon.png");
-  std::uintmax_t bytes = 0;
-  for (const auto& [name, file] : Kept()) bytes += file.size();
-  EXPECT_LE(bytes, ShelfCache::kLargestBytes);
-  EXPECT_GT(bytes, ShelfCache::kLargestBytes - (8 << 20));
-  EXPECT_EQ(TimesLogged("The shelf's pictures have no room for p6-icon.png"), 1);
-  EXPECT_THAT(Requests(), testing::Not(testing::Contains("/img/p7-wide.png")));
-  // What had no room is not asked for again while the document stays.
+  server.Serve("/img/p0-wide.png", {.body = "Busy", .status = 503});
+  // Larger than all the room: it is refused alone, and the smaller ones after it still come.
+  server.Serve("/img/p2-wide.png", {Picture("p2-wide", 100'000)});
+  Start();
+  PlayUntil([] { return ShelfCache::Has("p5-icon.png"); });
+  const auto kept = [&] {
+    std::vector<std::string> names;
+    std::uintmax_t bytes = 0;
+    for (const auto& [name, file] : Kept()) {
+      if (name.starts_with("p")) names.push_back(name);
+      bytes += file.size();
+    }
+    EXPECT_LE(bytes, room);
+    return names;
+  };
+  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p2-icon.png", "p3-icon.png", "p3-wide.png",
+                                  "p4-icon.png", "p4-wide.png", "p5-icon.png", "p5-wide.png"));
+  EXPECT_EQ(TimesLogged("no room for p2-wide.png"), 1);
+  EXPECT_EQ(TimesLogged("p1-wide.png makes room for p5-wide.png"), 1);
+  EXPECT_EQ(TimesLogged("p1-icon.png makes room for p5-icon.png"), 1);
+
+  // The first app's banner comes now, and the last app that the view reaches makes room for it.
+  server.Serve("/img/p0-wide.png", {Picture("p0-wide", kBytes)});
+  server.Serve("/img/p0-icon.png", {Picture("p0-icon, again", kBytes)});
+  Start();
+  PlayUntil([&] { return Kept()["p0-icon.png"] == Picture("p0-icon, again", kBytes); });
+  EXPECT_THAT(Requests(),
+              ElementsAre(kMetadata, "/img/badge.png", "/img/p0-wide.png", "/img/p0-icon.png"));
+  EXPECT_EQ(TimesLogged("p5-wide.png makes room for p0-wide.png"), 1);
+  EXPECT_THAT(kept(), ElementsAre("p0-icon.png", "p0-wide.png", "p2-icon.png", "p3-icon.png",
+                                  "p3-wide.png", "p4-icon.png", "p4-wide.png", "p5-icon.png"));
+  // Nothing that had no room, or made room, is asked for again while the document stays.
   RunApp(kCached);
   EXPECT_THAT(Requests(), ElementsAre(kMetadata, "/img/badge.png"));
 
+  // What the new document does not name makes room for what it does.
   Announce("two");
   server.Serve("/content.json", {kContent});
+  for (const char* name : {"a-icon", "a-wide", "b-icon", "b-wide"}) {
+    server.Serve(std::string("/img/") + name + ".png", {Picture(name, kBytes)});
+  }
   RunApp(kFresh);
   EXPECT_THAT(Kept(), ElementsAre(testing::Key("a-icon.png"), testing::Key("a-wide.png"),
                                   testing::Key("b-icon.png"), testing::Key("b-wide.png"),
                                   testing::Key("badge.png"), testing::Key("content.json")));
 }
 
+TEST_F(ShelfService, ATooLargeAnswerIsSettledOnceAndAFailureThatPassesIsAskedForAgain) {
+  const std::string tooLarge(engine::Screen::kLargestPictureBytes + 1, 'x');
+  server.Serve("/img/a-wide.png", {tooLarge});
+  server.Serve("/img/a-icon.png", {.body = tooLarge, .tellsLength = false});
+  server.Serve("/img/b-wide.png",
+               {.body = Picture("cut short"), .allowedBytes = 20, .dropsInsteadOfPausing = true});
+  server.Serve("/img/b-icon.png", {.body = "Busy", .status = 503});
+  RunApp("HTTP 503");
+  EXPECT_EQ(Requests(), everything);
+  EXPECT_EQ(TimesLogged("The answer is too large"), 2);
+
+  server.Serve("/img/b-wide.png", {Picture("b-wide")});
+  server.Serve("/img/b-icon.png", {Picture("b-icon")});
+  Start();
+  PlayUntil([] { return ShelfCache::Has("b-icon.png"); });
+  EXPECT_THAT(Requests(),
+              ElementsAre(kMetadata, "/img/badge.png", "/img/b-wide.png", "/img/b-icon.png"));
+  EXPECT_FALSE(ShelfCache::Has("a-wide.png") || ShelfCache::Has("a-icon.png"));
+}
+
+TEST_F(ShelfService, APictureWhoseFileAnotherDownloadRemovedIsAskedForAgain) {
+  work.holdLow = true;
+  Start();
+  const std::string arriving = ShelfCache::Folder() + "/a-wide.png.part";
+  for (bool found = false; !found;) {
+    PlayUntil([&] { return work.Held() > 0; });
+    found = screen.decoded.back() == arriving;
+    // As a second chain that tidies the folder would, before the decoder reads it.
+    if (found) std::filesystem::remove(arriving);
+    work.RunHeld();
+  }
+  work.holdLow = false;
+  PlayUntilLogged(kFresh);
+  EXPECT_FALSE(ShelfCache::Has("a-wide.png") || ShelfCache::Refused("a-wide.png"));
+  RunApp(kFresh);
+  EXPECT_THAT(Requests(),
+              ElementsAre(kMetadata, "/img/badge.png", "/img/a-wide.png", "/img/a-icon.png"));
+}
+
 TEST_F(ShelfService, AFailedImageLeavesTheCachedOneAndTheChainGoesOn) {
+  room = 2'000;
   RunApp(kFresh);
   const Files before = Kept();
   Announce("two");
   server.Serve("/img/badge.png", {"<html>Please log in to the hotel's network</html>"});
   server.Serve("/img/a-wide.png", {.body = Picture("oops"), .status = 500});
-  server.Serve("/img/a-icon.png", {.body = "Not Found", .status = 404});
+  server.Serve("/img/a-icon.png", {std::string(engine::Screen::kLargestPictureBytes + 1, 'x')});
   server.Serve("/img/b-wide.png",
                {.body = Picture("cut short"), .allowedBytes = 26, .dropsInsteadOfPausing = true});
-  RunApp(kFresh);
+  server.Serve("/img/b-icon.png", {Picture("more than all the room", room)});
+  RunApp("no room for b-icon.png");
   EXPECT_EQ(Requests(), everything);
   EXPECT_EQ(Kept(), before);
   EXPECT_FALSE(*ShelfData::badgeSprite);
