@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -77,8 +78,8 @@ engine::Bitmap Oriented(engine::Bitmap stored, Orientation orientation) {
   const bool swaps = SwapsSides(orientation);
   engine::Bitmap shown{swaps ? height : width, swaps ? width : height};
   shown.pixels.resize(stored.pixels.size());
-  const auto* from = reinterpret_cast<const std::uint32_t*>(stored.pixels.data());
-  auto* to = reinterpret_cast<std::uint32_t*>(shown.pixels.data());
+  const Byte* from = stored.pixels.data();
+  Byte* to = shown.pixels.data();
   for (int y = 0; y < shown.height; ++y) {
     for (int x = 0; x < shown.width; ++x) {
       int sx = x, sy = y;
@@ -107,7 +108,8 @@ engine::Bitmap Oriented(engine::Bitmap stored, Orientation orientation) {
         case Orientation::AsStored:
           break;
       }
-      to[std::size_t{1} * y * shown.width + x] = from[std::size_t{1} * sy * width + sx];
+      std::memcpy(&to[std::size_t{4} * (std::size_t{1} * y * shown.width + x)],
+                  &from[std::size_t{4} * (std::size_t{1} * sy * width + sx)], 4);
     }
   }
   return shown;
@@ -189,7 +191,16 @@ class Scatter {
   Scatter(glm::ivec2 from, glm::ivec2 to)
       : direct_(from == to), columns_(from.x, to.x), rows_(from.y, to.y) {
     bitmap_ = {to.x, to.y, std::vector<Byte>(std::size_t{4} * to.x * to.y)};
-    if (!direct_) sums_.resize(bitmap_.pixels.size());
+    const std::uint64_t most =
+        static_cast<std::uint64_t>(*std::ranges::max_element(rows_.count)) *
+        static_cast<std::uint64_t>(*std::ranges::max_element(columns_.count));
+    wide_ = most > UINT32_MAX / 255;
+    if (direct_) return;
+    if (wide_) {
+      wideSums_.resize(bitmap_.pixels.size());
+    } else {
+      sums_.resize(bitmap_.pixels.size());
+    }
   }
 
   /// RGBA, not premultiplied.
@@ -199,6 +210,8 @@ class Scatter {
     for (int i = 0; i < 4; ++i) {
       if (direct_) {
         bitmap_.pixels[at + i] = static_cast<Byte>(Premultiply(pixel, i));
+      } else if (wide_) {
+        wideSums_[at + i] += Premultiply(pixel, i);
       } else {
         sums_[at + i] += Premultiply(pixel, i);
       }
@@ -209,10 +222,12 @@ class Scatter {
     if (direct_) return std::move(bitmap_);
     for (int y = 0; y < bitmap_.height; ++y) {
       for (int x = 0; x < bitmap_.width; ++x) {
-        const std::uint32_t count = std::max(1, rows_.count[y] * columns_.count[x]);
+        const std::uint64_t count =
+            std::max<std::uint64_t>(1, std::uint64_t{1} * rows_.count[y] * columns_.count[x]);
         const std::size_t at = std::size_t{4} * (std::size_t{1} * y * bitmap_.width + x);
         for (int i = 0; i < 4; ++i) {
-          bitmap_.pixels[at + i] = static_cast<Byte>((sums_[at + i] + count / 2) / count);
+          const std::uint64_t sum = wide_ ? wideSums_[at + i] : sums_[at + i];
+          bitmap_.pixels[at + i] = static_cast<Byte>((sum + count / 2) / count);
         }
       }
     }
@@ -221,10 +236,12 @@ class Scatter {
 
  private:
   bool direct_;
+  bool wide_;  ///< Where a pixel covers so many that 32 bits could not sum them.
   engine::Bitmap bitmap_;
   SideMap columns_;
   SideMap rows_;
   CountedVector<std::uint32_t> sums_;
+  CountedVector<std::uint64_t> wideSums_;
 };
 
 // PNG, read by the library's progressive reader, which hands over each row as soon as it is

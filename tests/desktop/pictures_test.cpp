@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "would need more than 8 MB",
                          {0, 0},
                          8 * kMegabyte},
-                    // Some 5 KB of tables for each group, from 0.3 MB of file, where the whole picture takes 4 MB.
+                    // Some 5 KB of tables for each group, from 0.3 MB of file, where the whole
+                    // picture takes 4 MB.
                     Case{"lossless WebP of 65,536 Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(1024, 1 << 16); }, kIcon,
                          "would need more than 48 MB"},
@@ -285,6 +286,15 @@ INSTANTIATE_TEST_SUITE_P(
         Likeness{"progressive JPEG at 4:4:4", make::ProgressiveJpeg, 24},
         Likeness{"progressive JPEG at 4:2:0", make::PhoneJpeg, 24},
         Likeness{"arithmetic-coded JPEG", make::ArithmeticJpeg, 24}));
+
+TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
+  // Each pixel of the place covers more than 32 bits can sum.
+  const make::Look look{4200, 4200};
+  const engine::FittedPicture plain = DecodeToFit(make::Png(look), glm::ivec2(1));
+  const engine::FittedPicture interlaced = DecodeToFit(make::InterlacedPng(look), glm::ivec2(1));
+  ASSERT_EQ(interlaced.refusal, "");
+  EXPECT_EQ(interlaced.bitmap.pixels, plain.bitmap.pixels);
+}
 
 TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
   PictureBudget budget(8 * kMegabyte);
