@@ -1,5 +1,12 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "desktop/heap.h"
 #include "desktop/machine.h"
@@ -11,6 +18,51 @@
 
 namespace desktop {
 namespace {
+
+// The log file holds at most about twice this.
+constexpr std::uintmax_t kLogLimit = 1 << 20;
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+/// Where ./play started the game: the log goes to a file, and with it whatever the libraries write
+/// to standard error, so that the terminal stays the parent's. Only a line about a failure to start
+/// reaches it, on the standard error that the program was given.
+class QuietTerminal {
+ public:
+  explicit QuietTerminal(const std::string& path)
+      : terminal_(dup(STDERR_FILENO)),
+        file_(path, kLogLimit, [](std::FILE* file) { dup2(fileno(file), STDERR_FILENO); }) {
+    if (file_.Failure().empty()) {
+      capture_.emplace(
+          [this](engine::LogLevel level, std::string_view line) { file_.Write(level, line); });
+    } else {
+      Say("lumo-pip: cannot write its log to " + path + " (" + file_.Failure() +
+          "), so the log comes here.");
+    }
+  }
+  ~QuietTerminal() {
+    capture_.reset();
+    if (terminal_ >= 0) close(terminal_);
+  }
+  QuietTerminal(const QuietTerminal&) = delete;
+  QuietTerminal& operator=(const QuietTerminal&) = delete;
+
+  void Say(const std::string& line) const {
+    if (terminal_ >= 0) dprintf(terminal_, "%s\n", line.c_str());
+  }
+  /// A failure to start or to go on, in one line.
+  void Failed(const std::string& what) const {
+    if (file_.Failure().empty()) Say(what + " The log is in " + file_.Path().string() + ".");
+  }
+
+ private:
+  int terminal_;
+  engine::LogFile file_;
+  std::optional<engine::LogCapture> capture_;
+};
 
 int Play(const DeviceOptions& options) {
   SystemClock clock;
@@ -43,10 +95,22 @@ int main(int argc, char** argv) {
   const char* description = "Lumo Pip, in a window that plays the part of an Android device.";
   if (const auto status = desktop::ReadCommandLine(argc, argv, description, options))
     return *status;
+  std::unique_ptr<desktop::QuietTerminal> quiet;
+  if (const auto path = desktop::LogFileAsked(options); !path.empty()) {
+    quiet = std::make_unique<desktop::QuietTerminal>(path);
+    if (!desktop::Set("DISPLAY") && !desktop::Set("WAYLAND_DISPLAY")) {
+      engine::LogError("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      quiet->Say("The game needs a display, and there is none here: start ./play in a desktop.");
+      return 1;
+    }
+  }
   try {
-    return desktop::Play(options);
+    const int status = desktop::Play(options);
+    if (status && quiet) quiet->Failed("The game could not start.");
+    return status;
   } catch (const std::exception& failure) {
     engine::LogError(failure.what());
+    if (quiet) quiet->Failed(std::string("The game stopped: ") + failure.what() + ".");
     return 1;
   }
 }

@@ -121,4 +121,10 @@ std::string DefaultDataFolder() {
   return home / "lumo-pip";
 }
 
+std::string LogFileAsked(const DeviceOptions& options) {
+  if (Environment("LUMO_PIP_LOG") != "file") return "";
+  const std::string& folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
+  return std::filesystem::absolute(folder) / "log.txt";
+}
+
 }  // namespace desktop

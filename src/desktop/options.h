@@ -40,4 +40,8 @@ std::string LanguageOfLocale(std::string_view locale);
 std::string DefaultLanguage();
 std::string DefaultDataFolder();
 
+/// Where the log goes when the environment has LUMO_PIP_LOG=file, as ./play sets it: a file in the
+/// data folder. Otherwise empty, and the log goes to standard error.
+std::string LogFileAsked(const DeviceOptions& options);
+
 }  // namespace desktop

@@ -32,6 +32,10 @@ bool Parse(std::string_view text, float& number) {
   return true;
 }
 
+/// No value that the content means is near it, and so far from it each number stays exact enough
+/// for whatever the game works out from it.
+constexpr double kLargestNumber = 1e6;
+
 }  // namespace
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -54,12 +58,14 @@ bool Data::Flag() const { return Choice("false true") == 1; }
 int Data::Whole() const {
   int number = 0;
   if (!Parse(Text(), number)) Fail(text_ + " is not a whole number");
+  if (std::abs(number) > kLargestNumber) Fail(text_ + " is beyond any that the game can use");
   return number;
 }
 
 float Data::Number() const {
   float number = 0;
-  if (!Parse(Text(), number)) Fail(text_ + " is not a number");
+  if (!Parse(Text(), number) || !std::isfinite(number)) Fail(text_ + " is not a number");
+  if (std::abs(number) > kLargestNumber) Fail(text_ + " is beyond any that the game can use");
   return number;
 }
 

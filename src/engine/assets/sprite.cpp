@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/app.h"
 #include "engine/assets/resources.h"
 #include "engine/base/log.h"
@@ -12,23 +14,62 @@ namespace {
 
 using nlohmann::json;
 
-Vec2 Pair(const json& numbers, int first = 0) {
-  return {numbers.at(first).get<float>(), numbers.at(first + 1).get<float>()};
+/// Bounds of what a sheet may claim. The baker's largest page is 2541 pixels wide, and its largest
+/// sheet holds 44 sprites.
+constexpr float kLargestPage = 8192;
+constexpr std::size_t kMostPages = 64;
+constexpr std::size_t kMostSprites = 1000;
+/// Of its file, which holds a few hundred bytes for each sprite. The baker's largest has 10 KB.
+constexpr std::size_t kLargestSheetBytes = 1 << 20;
+/// Canvas units, either way from the sheet's origin.
+constexpr float kFarthest = 100'000;
+
+/// What is wrong with a sheet that parses.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Refuse(const std::string& what) { throw Refusal(what); }
+
+float Finite(const json& number, float largest = kFarthest) {
+  const double value = number.get<double>();
+  if (!std::isfinite(value) || std::abs(value) > largest)
+    Refuse(number.dump() + " is out of range");
+  return static_cast<float>(value);
+}
+
+Vec2 Pair(const json& numbers, int first = 0, float largest = kFarthest) {
+  return {Finite(numbers.at(first), largest), Finite(numbers.at(first + 1), largest)};
+}
+
+std::size_t Count(const json& list, std::size_t most, const char* what) {
+  if (!list.is_array() || list.size() > most) Refuse(std::string("too many ") + what);
+  return list.size();
 }
 
 Sheet ParseSheet(const json& index, const std::string& folder) {
   std::array<std::vector<std::shared_ptr<Page>>, kDensities> pages;
+  std::array<std::vector<Vec2>, kDensities> sizes;
   for (int density = 0; density < kDensities; ++density) {
-    for (const json& page : index.at("densities").at(density).at("pages")) {
-      pages[density].push_back(std::make_shared<Page>(folder + page.at("file").get<std::string>(),
-                                                      Pair(page.at("size"))));
+    const json& listed = index.at("densities").at(density).at("pages");
+    Count(listed, kMostPages, "pages");
+    for (const json& page : listed) {
+      const Vec2 size = Pair(page.at("size"), 0, kLargestPage);
+      if (size != glm::floor(size) || size.x < 1 || size.y < 1) Refuse("a page has no pixels");
+      sizes[density].push_back(size);
+      pages[density].push_back(
+          std::make_shared<Page>(folder + page.at("file").get<std::string>(), size));
     }
   }
   Sheet sheet{Pair(index.at("size"))};
+  Count(index.at("sprites"), kMostSprites, "sprites");
   for (const json& entry : index.at("sprites")) {
     Sprite& sprite = sheet.sprites.emplace_back();
     sprite.name = entry.at("id");
     sprite.bounds = {Pair(entry.at("bounds")), Pair(entry.at("bounds"), 2)};
+    if (sprite.bounds.max.x < sprite.bounds.min.x || sprite.bounds.max.y < sprite.bounds.min.y) {
+      Refuse("the bounds of " + sprite.name + " are turned inside out");
+    }
     sprite.pivot = Pair(entry.at("pivot"));
     sprite.hidden = entry.value("hidden", false);
     if (entry.contains("border")) sprite.border = {Pair(entry["border"]), Pair(entry["border"], 2)};
@@ -37,12 +78,23 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
     }
     for (int density = 0; density < kDensities; ++density) {
       const json& frame = entry.at("frames").at(density);
-      const std::size_t page = frame.at("page");
-      const Vec2 size = Pair(index["densities"][density]["pages"].at(page).at("size"));
-      const Vec2 corner = Pair(frame.at("rect"));
-      sprite.frames[density] = {pages[density][page],
-                                {corner / size, (corner + Pair(frame["rect"], 2)) / size}};
+      const json& listed = frame.at("page");
+      if (!listed.is_number_unsigned() || listed.get<std::size_t>() >= sizes[density].size()) {
+        Refuse("there is no page " + listed.dump());
+      }
+      const std::size_t page = listed;
+      const Vec2 size = sizes[density][page];
+      const Vec2 corner = Pair(frame.at("rect"), 0, kLargestPage);
+      const Vec2 extent = Pair(frame.at("rect"), 2, kLargestPage);
+      if (glm::any(glm::lessThan(corner, Vec2(0))) || glm::any(glm::lessThan(extent, Vec2(0))) ||
+          glm::any(glm::greaterThan(corner + extent, size))) {
+        Refuse("a frame of " + sprite.name + " lies outside its page");
+      }
+      sprite.frames[density] = {pages[density][page], {corner / size, (corner + extent) / size}};
     }
+  }
+  for (std::size_t i = 0; i < sheet.sprites.size(); ++i) {
+    sheet.index.emplace(sheet.sprites[i].name, i);
   }
   return sheet;
 }
@@ -84,18 +136,20 @@ std::string_view Sprite::Attribute(std::string_view key) const {
 
 Asset<Sheet> Sheet::Read(const std::string& path) {
   try {
-    return std::make_shared<Sheet>(ParseSheet(json::parse(TheResources().Read(path + ".sheet")),
-                                              path.substr(0, path.rfind('/') + 1)));
+    const std::string text = TheResources().Read(path + ".sheet");
+    if (text.size() > kLargestSheetBytes) Refuse("it is too large");
+    return std::make_shared<Sheet>(
+        ParseSheet(json::parse(text), path.substr(0, path.rfind('/') + 1)));
   } catch (const json::exception& failure) {
     throw ContentError(path + ".sheet: " + failure.what());
+  } catch (const Refusal& refusal) {
+    throw ContentError(path + ".sheet: " + refusal.what());
   }
 }
 
 const Sprite* Sheet::Find(std::string_view name) const {
-  for (const Sprite& sprite : sprites) {
-    if (sprite.name == name) return &sprite;
-  }
-  return nullptr;
+  const auto found = index.find(name);
+  return found == index.end() ? nullptr : &sprites[found->second];
 }
 
 void Sheet::ReleaseTextures() const {

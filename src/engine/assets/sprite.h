@@ -73,6 +73,8 @@ struct Sheet {
 
   Vec2 size{0};
   std::vector<Sprite> sprites;
+  /// Of the first sprite of each name.
+  std::map<std::string, std::size_t, std::less<>> index;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +28,39 @@ class LogCapture {
 
  private:
   Sink previous_;
+};
+
+/// A log kept in a file, since a server's answers can make it say any amount. Once the file has
+/// reached `limit` bytes it becomes `<stem>.1<extension>`, replacing the one before, and a new file
+/// begins: the two hold at most about twice the limit. A line longer than a sixteenth of the limit
+/// is cut. Each opening starts with a line that says when. Lines reach the disk as they are
+/// written, so that they can be followed live.
+class LogFile {
+ public:
+  /// `opened` is told of each file opened, the first one included.
+  LogFile(std::filesystem::path path, std::uintmax_t limit,
+          std::function<void(std::FILE*)> opened = {});
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  /// Empty when the file is open; otherwise why it could not be.
+  const std::string& Failure() const { return failure_; }
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path OlderPath() const;
+
+  /// Not safe from several threads at once: meant for a `LogCapture` sink, which is called under
+  /// the log's lock.
+  void Write(LogLevel level, std::string_view line);
+
+ private:
+  void Open(const char* mode);
+
+  std::filesystem::path path_;
+  std::uintmax_t limit_;
+  std::function<void(std::FILE*)> opened_;
+  std::FILE* file_ = nullptr;
+  std::string failure_;
 };
 
 /// The shortest text that reads back as the same number: "0.5", "1".

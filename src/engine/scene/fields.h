@@ -17,6 +17,12 @@ using NameCheck = std::function<std::string(const std::string& name)>;
 /// `NameCheck`, once the whole file is read.
 using TreeCheck = std::function<std::string()>;
 
+/// The least and the most that a number of the content may be, both included.
+struct Range {
+  double least;
+  double most;
+};
+
 /// What a component describes itself to: for loading, for copying, or to find an operation.
 ///
 /// A field is a bool, int, float, string, Vec2, Vec3 or Color; a `Ref`; an `Asset`; a `SceneEvent`;
@@ -42,6 +48,24 @@ class Fields {
     std::swap(check_, check);
     (*this)(name, value);
     std::swap(check_, check);
+    return *this;
+  }
+
+  /// For a number whose meaning bounds it, such as a wait that a child would sit out. Both parts
+  /// of a Vec2 lie in the range.
+  template <class T>
+  requires std::is_arithmetic_v<T> || std::is_same_v<T, Vec2> Fields& operator()(const char* name,
+                                                                                 T& value,
+                                                                                 Range range) {
+    if (!Enter(name)) return *this;
+    Value(value);
+    if constexpr (std::is_same_v<T, Vec2>) {
+      Bound(value.x, range);
+      Bound(value.y, range);
+    } else {
+      Bound(static_cast<double>(value), range);
+    }
+    Leave();
     return *this;
   }
 
@@ -147,6 +171,7 @@ class Fields {
   virtual void ParsedValue(Asset<void>&, const Parser&) {}
   virtual void Calls(std::vector<SceneCall>&) {}
   virtual void Rule(TreeCheck) {}
+  virtual void Bound(double /*value*/, Range) {}
 
   NameCheck check_;
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/assets/data.h"
+#include "engine/base/log.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
@@ -170,6 +171,12 @@ class FieldReader final : public Fields {
     for (const Data& call : Here().Items()) calls.push_back(ReadCall(object_, call));
   }
   void Rule(TreeCheck check) override { checks_.push_back({&Here(), std::move(check)}); }
+  void Bound(double value, Range range) override {
+    if (value >= range.least && value <= range.most) return;
+    Here().Fail(ToText(static_cast<float>(value)) + " is out of its range, from " +
+                ToText(static_cast<float>(range.least)) + " to " +
+                ToText(static_cast<float>(range.most)));
+  }
 
   Object& object_;
   std::vector<PendingCheck>& checks_;

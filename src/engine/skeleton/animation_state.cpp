@@ -97,7 +97,11 @@ void AnimationState::QueuePassed(const std::shared_ptr<TrackEntry>& entry, float
   const float duration = entry->Duration();
   const bool started = std::exchange(entry->started_, true);
   if (started && from >= duration) return;
-  for (float to = entry->time;; from = 0, to -= duration) {
+  // A frame is at most 0.1 s and an animation at least 0.01 s, but code may speed one up: the
+  // loops that one update reports are bounded, whatever the speed or a float's rounding makes.
+  constexpr int kMostLoops = 100;
+  int loops = 0;
+  for (float to = entry->time; ++loops <= kMostLoops; from = 0, to -= duration) {
     const bool completes = to >= duration;
     for (const AnimationEvent& event : entry->animation_->events) {
       if (event.time >= from && (event.time < to || completes)) {

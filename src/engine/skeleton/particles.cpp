@@ -13,6 +13,7 @@ LUMO_COMPONENT(Particles);
 namespace {
 
 constexpr float kPopInSeconds = 0.15f;
+constexpr int kMostInTheAir = 1000;
 
 float Within(Vec2 range) { return RandomFloat(range.x, range.y); }
 float Around(float width) { return RandomFloat(-width / 2, width / 2); }
@@ -22,10 +23,12 @@ float Around(float width) { return RandomFloat(-width / 2, width / 2); }
 void Particles::Describe(Fields& fields) {
   Graphic::Describe(fields);
   fields("sprites", sprites)("colors", colors)("playOnEnable", playOnEnable);
-  fields("count", count)("rate", rate)("duration", duration)("area", area);
+  // What a screen can show, for as long as a scene lasts.
+  fields("count", count, Range{0, kMostInTheAir})("rate", rate, Range{0, kMostInTheAir});
+  fields("duration", duration, Range{0, 600})("area", area);
   fields("direction", direction)("spread", spread)("speed", speed)("gravity", gravity)("drag",
                                                                                        drag);
-  fields("size", size)("spin", spin)("life", life)("fade", fade);
+  fields("size", size)("spin", spin)("life", life, Range{0, 600})("fade", fade, Range{0, 1});
   fields.Operation("Play", this, &Particles::Play).Operation("Stop", this, &Particles::Stop);
 }
 
@@ -40,6 +43,7 @@ void Particles::Play() {
 }
 
 void Particles::Emit(float across) {
+  if (particles_.size() >= kMostInTheAir) return;
   const Sprite& sprite = *RandomItem(sprites);
   const float heading = glm::radians(direction + (across - 0.5f) * spread);
   particles_.push_back({.sprite = &sprite,

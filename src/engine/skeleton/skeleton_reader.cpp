@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/base/log.h"
 #include "engine/skeleton/skeleton_data.h"
 
 namespace engine {
@@ -8,6 +9,15 @@ namespace {
 
 /// Art whose middle is nearer its joint than this, such as a pair of wings, counts as hanging down.
 constexpr float kShortestLever = 40;
+
+/// Bounds of what a file may ask for. The rig has 31 bones, its moves last from 0.5 to 9 seconds
+/// and play at 0.8 to 2.6 times their speed.
+constexpr std::size_t kMostBones = 256;
+constexpr float kShortestAnimation = 0.01f, kLongestAnimation = 600;  // Seconds.
+constexpr float kSlowest = 0.05f, kFastest = 20;
+constexpr float kLongestFade = 10;  // Seconds.
+/// Of one line, once it is repeated.
+constexpr std::size_t kMostKeys = 10'000;
 
 std::string_view AttributeOrName(const Sprite& sprite, std::string_view key) {
   const std::string_view value = sprite.Attribute(key);
@@ -48,6 +58,7 @@ class BodyReader {
   int Bone(const std::string& name, const Data& where) {
     if (const int known = skeleton_.FindBone(name); known != kNone) return known;
     if (!begun_.insert(name).second) where.Fail("bone " + name + " hangs on itself");
+    if (skeleton_.bones.size() >= kMostBones) where.Fail("there are too many bones");
     const Data* listed = bones_ ? bones_->Find(name) : nullptr;
     const Data& settings = listed ? *listed : nothing_;
     settings.AllowOnly({"parent", "joint", "standsOn", "shadowOf", "upright", "follow"});
@@ -110,9 +121,9 @@ class AnimationReader {
   }
 
   void Read() {
-    for (const auto& [name, data] : own_) Finish(name, Build({name, data, false}));
+    for (const auto& [name, data] : own_) Finish(name, Build({name, data, false}), *data);
     for (const auto& [name, data] : library_) {
-      if (!own_.contains(name)) Finish(name, Build({name, data, true}));
+      if (!own_.contains(name)) Finish(name, Build({name, data, true}), *data);
     }
   }
 
@@ -135,7 +146,9 @@ class AnimationReader {
   }
 
   static float Speed(const Data& data) {
-    if (!(data.Number() > 0)) data.Fail("a speed is above 0");
+    if (!(data.Number() >= kSlowest && data.Number() <= kFastest)) {
+      data.Fail("a speed is from " + ToText(kSlowest) + " to " + ToText(kFastest));
+    }
     return data.Number();
   }
 
@@ -156,9 +169,20 @@ class AnimationReader {
       }
     }
     if (const Data* events = data.Find("events")) ReadEvents(*events, animation);
-    if (const Data* length = data.Find("length")) animation.duration = length->Number();
+    if (const Data* length = data.Find("length")) {
+      animation.duration = length->Number();
+      if (!(animation.duration >= kShortestAnimation && animation.duration <= kLongestAnimation)) {
+        length->Fail("a length is from " + ToText(kShortestAnimation) + " to " +
+                     ToText(kLongestAnimation) + " seconds");
+      }
+    }
     if (const Data* speed = data.Find("speed")) draft.speed *= Speed(*speed);
-    if (const Data* fade = data.Find("fade")) animation.fade = fade->Number();
+    if (const Data* fade = data.Find("fade")) {
+      animation.fade = fade->Number();
+      if (!(animation.fade >= 0 && animation.fade <= kLongestFade)) {
+        fade->Fail("a fade is from 0 to " + ToText(kLongestFade) + " seconds");
+      }
+    }
     if (const Data* letGo = data.Find("letGo")) animation.letGo = letGo->Flag();
     begun_.erase(&data);
     return draft;
@@ -242,10 +266,21 @@ class AnimationReader {
     std::ranges::stable_sort(animation.events, {}, &AnimationEvent::time);
   }
 
-  void Finish(const std::string& name, Draft draft) {
+  /// Its keys and events give it a length too, which is bounded as a written one is.
+  void Finish(const std::string& name, Draft draft, const Data& where) {
     Animation& animation = draft.animation;
+    const float played = animation.duration / draft.speed;
+    if (played != 0 && !(played >= kShortestAnimation && played <= kLongestAnimation)) {
+      where.Fail(name + " would last " + ToText(played) + " seconds; an animation lasts from " +
+                 ToText(kShortestAnimation) + " to " + ToText(kLongestAnimation));
+    }
     for (auto* channels : {&animation.bones, &animation.slots}) {
       for (Animation::Channel& channel : *channels) {
+        const Keys& keys = channel.keys;
+        if (keys.repeats && keys.End() > 0 &&
+            animation.duration / keys.End() * static_cast<float>(keys.keys.size()) > kMostKeys) {
+          where.Fail(name + " repeats its keys too often");
+        }
         channel.keys.RepeatUntil(animation.duration);
         for (Keys::Key& key : channel.keys.keys) key.time /= draft.speed;
       }

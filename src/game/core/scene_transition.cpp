@@ -1,6 +1,8 @@
 #include "game/core/scene_transition.h"
 
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/pointer.h"
 #include "game/core/tree_checks.h"
 
 namespace TesselUtils {
@@ -82,8 +84,10 @@ Task<> SceneTransition::LoadSceneAsync(std::string nameOfScene, float duration) 
 
 Task<> SceneTransition::LoadAndFadeBack(std::string nameOfScene, float duration) {
   SetEnabled(true);
+  const int before = TheWorld().SceneCount();
   Load(nameOfScene);
   while (SceneRequested()) co_await NextFrame();
+  co_await Settle(nameOfScene, before);
   Log("fading out white");
   co_await FadeBack(duration / 2);
   Log("faded out");
@@ -114,9 +118,38 @@ Task<> SceneTransition::FadeAndLoad(std::string nameOfScene, bool transparent, f
   previouSceneName = ActiveSceneName();
   ResetColor(color);
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
+  const int before = TheWorld().SceneCount();
   Load(nameOfScene);
   co_await FadeBack(duration / 2);
+  if (Came(before)) co_return Entered(nameOfScene);
+  // The fade back began in the frame of the load, which was refused.
+  SetEnabled(true);
+  co_await FadeTo(1, duration / 2);
+  co_await Settle(nameOfScene, before);
+  co_await FadeBack(duration / 2);
 }
+
+bool SceneTransition::Came(int before) {
+  const auto* events = FindInScene<EventSystem>();
+  return TheWorld().SceneCount() != before && events && events->Enabled();
+}
+
+Task<> SceneTransition::Settle(std::string nameOfScene, int before) {
+  // The scene that stands in may be refused too, and then the one that stands in for that.
+  constexpr int kMostStandIns = 3;
+  for (int standIns = 0; !Came(before) && standIns < kMostStandIns; ++standIns) {
+    loadAhead_ = true;  // Still leaving: no other change may begin.
+    nameOfScene = co_await LetGo(nameOfScene);
+    loadAhead_ = false;
+    if (nameOfScene.empty()) co_return;
+    before = TheWorld().SceneCount();
+    Load(nameOfScene);
+    while (SceneRequested()) co_await NextFrame();
+  }
+  if (Came(before)) Entered(nameOfScene);
+}
+
+Task<std::string> SceneTransition::LetGo(std::string) { co_return ""; }
 
 Task<> SceneTransition::FadeAndLoadAsync(std::string nameOfScene, float duration,
                                          std::optional<Color> color) {

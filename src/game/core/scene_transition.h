@@ -68,6 +68,18 @@ class SceneTransition : public Component {
   void Load(const std::string& nameOfScene);
   Task<> FadeTo(float alpha, float seconds);
   Task<> FadeBack(float seconds);
+  /// Once the scene asked for by a `Load` that began after `before` scenes had been entered has
+  /// come, or been refused, and while the layer covers the screen: nothing more when that scene is
+  /// there and takes touches. Otherwise the content that made it cannot be used: `LetGo` says which
+  /// scene stands in for it, and that is loaded instead.
+  Task<> Settle(std::string nameOfScene, int before);
+  /// Lets go of the content that made a scene that was refused or takes no touch, and names the
+  /// scene to go to instead; empty to stay in the present one.
+  virtual Task<std::string> LetGo(std::string refusedScene);
+  /// A scene that takes touches has come.
+  virtual void Entered(const std::string& /*nameOfScene*/) {}
+  /// Whether the present scene is what `before` was followed by, and takes touches.
+  static bool Came(int before);
 
  private:
   void ResetColor(std::optional<Color> color);

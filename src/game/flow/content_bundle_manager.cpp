@@ -1,5 +1,7 @@
 #include "game/flow/content_bundle_manager.h"
 
+#include <filesystem>
+
 #include "engine/app.h"
 #include "engine/assets/data.h"
 #include "engine/assets/resources.h"
@@ -31,6 +33,16 @@ std::string PlatformFolder() {
 /// The version never changes, so a cached bundle serves every later build.
 engine::BundleCache::Key CacheKey(const std::string& name) { return {name + "-scene"}; }
 
+/// Beside the cache, the name of the last bundle that led to a menu.
+std::string LastGoodFile() { return engine::TheBundleCache().Folder() + "/menu-bundle"; }
+/// And of one that is on its way there, which a start that ends first leaves behind.
+std::string OnTrialFile() { return engine::TheBundleCache().Folder() + "/trial-bundle"; }
+
+void Forget(const std::string& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
 }  // namespace
 
 LUMO_COMPONENT(ContentBundleManager);
@@ -59,6 +71,7 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
                                                     engine::Callback OnLoadFailed) {
   if (IsHeld(name)) co_return onCompleteLoad(*activeBundle, true);
   Hold(nullptr);
+  if (refused->contains(name)) co_return OnLoadFailed();
 
   const std::string address =
       url->value_or(engine::TheBuildSettings().contentUrl) + name + ".bundle";
@@ -113,6 +126,68 @@ engine::Task<> ContentBundleManager::LoadLocalBundle(std::string name,
   }
   Hold(bundle);
   onCompleteLoad(bundle);
+}
+
+void ContentBundleManager::BeginTrial() {
+  if (!*activeBundle) return;
+  const std::string& name = (*activeBundle)->Name();
+  if (const auto error = engine::ReplaceFile(OnTrialFile(), name)) {
+    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
+  }
+}
+
+void ContentBundleManager::EndTrial() { Forget(OnTrialFile()); }
+
+void ContentBundleManager::RetryFailedTrial(const std::string& name) {
+  if (engine::ReadFile(OnTrialFile(), 256) != name) return;
+  Log("The bundle " + name + " did not lead to a scene, and is asked for again");
+  ForgetCached(name);
+}
+
+void ContentBundleManager::ReachedTheMenu() {
+  const Bundle& bundle = *activeBundle;
+  if (!bundle || LastGood() == bundle->Name()) return;
+  if (const auto error = engine::ReplaceFile(LastGoodFile(), bundle->Name())) {
+    Log("Cannot keep the name of the bundle " + bundle->Name() + ": " + error.message());
+  }
+  ForgetEarlierContent(bundle->Name());
+}
+
+engine::Task<bool> ContentBundleManager::LetGo() {
+  if (!*activeBundle) co_return false;
+  const std::string name = (*activeBundle)->Name();
+  Log("The bundle " + name + " is let go of");
+  refused->insert(name);
+  Hold(nullptr);
+  engine::UnloadUnusedAssets();
+  ForgetCached(name);
+
+  const std::string earlier = LastGood();
+  if (earlier.empty()) co_return false;
+  if (refused->contains(earlier)) co_return false;
+  engine::BundleCheck check(earlier, engine::TheBundleCache().PathOf(CacheKey(earlier)));
+  while (!check.Done()) co_await engine::NextFrame();
+  const Bundle bundle = check.Take();
+  if (!bundle) {
+    refused->insert(earlier);
+    ForgetCached(earlier);
+    co_return false;
+  }
+  Hold(bundle);
+  Log("The earlier bundle " + earlier + " serves instead");
+  co_return true;
+}
+
+std::string ContentBundleManager::LastGood() {
+  const std::string name = engine::ReadFile(LastGoodFile(), 256).value_or("");
+  return engine::IsPlainName(name) ? name : "";
+}
+
+void ContentBundleManager::ForgetCached(const std::string& name) {
+  engine::TheBundleCache().Clear(
+      [own = CacheKey(name).entry](const std::string& entry) { return entry == own; });
+  if (LastGood() == name) Forget(LastGoodFile());
+  if (engine::ReadFile(OnTrialFile(), 256) == name) Forget(OnTrialFile());
 }
 
 bool ContentBundleManager::IsHeld(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/scene/fields.h"
@@ -39,6 +40,21 @@ class ContentBundleManager : public engine::Component {
   /// The game's bundle is named by its content, so each update would leave the last one in the
   /// cache. Deletes the entries that differ from `name` only in the hash after its last dash.
   static void ForgetEarlierContent(const std::string& name);
+  /// A scene of the held bundle is on its way. Until `EndTrial`, a file beside the cache names the
+  /// bundle, so that a start that ends meanwhile, by a crash or a kill too, leaves word of it.
+  static void BeginTrial();
+  static void EndTrial();
+  /// When the last start ended on the way to a scene of this bundle, deletes its cached copy, so
+  /// that this start asks the server again.
+  static void RetryFailedTrial(const std::string& name);
+  /// The held bundle has led to a menu that takes touches: it is the one to fall back on from now
+  /// on, and the earlier ones are forgotten.
+  static void ReachedTheMenu();
+  /// The held bundle cannot be used: its data was refused, or a start with it did not reach the
+  /// menu. Unloads it and deletes its cached copy, so that the next start asks the server again;
+  /// this run it is not asked for again. Then holds the last bundle that reached the menu instead,
+  /// where the cache has a sound one, and says whether it does.
+  static engine::Task<bool> LetGo();
   /// Loads a bundle that came with the app.
   static engine::Task<> LoadLocalBundle(std::string name, engine::CallbackOf<Bundle> onCompleteLoad,
                                         engine::Callback OnLoadFailed);
@@ -55,12 +71,17 @@ class ContentBundleManager : public engine::Component {
 
  private:
   static bool IsHeld(const std::string& name);
+  /// What `ReachedTheMenu` last wrote, or nothing.
+  static std::string LastGood();
+  static void ForgetCached(const std::string& name);
   /// Unloads the bundle held so far, with its assets.
   static void Hold(Bundle bundle);
 
   /// The folder of this build's bundles. Until the component starts, the bare content address
   /// serves.
   static inline engine::Static<std::optional<std::string>> url;
+  /// The bundles let go of in this run.
+  static inline engine::Static<std::set<std::string>> refused;
 };
 
 }  // namespace TesselUtils

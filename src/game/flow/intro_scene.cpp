@@ -58,9 +58,10 @@ void CustomIntroScene::StartGame() {
 }
 
 void CustomIntroScene::OnEndIntroTrigger(TrackEntry&) {
+  const std::string name = Load<BundlesController>("BundlesController")->productName;
+  ContentBundleManager::RetryFailedTrial(name);
   StartRoutine(ContentBundleManager::DownloadBundle(
-      Load<BundlesController>("BundlesController")->productName,
-      Bind([this](float progress) { ShowProgress(progress); }),
+      name, Bind([this](float progress) { ShowProgress(progress); }),
       Bind([this](ContentBundleManager::Bundle bundle, bool cached) {
         OnDownloadCompleted(bundle, cached);
       }),
@@ -69,8 +70,10 @@ void CustomIntroScene::OnEndIntroTrigger(TrackEntry&) {
 
 void CustomIntroScene::ShowProgress(float progress) { ShowBar(*progresBar, progress); }
 
-void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle bundle, bool) {
-  ContentBundleManager::ForgetEarlierContent(bundle->Name());
+void CustomIntroScene::OnDownloadCompleted(ContentBundleManager::Bundle, bool) {
+  // The earlier content is forgotten once this has led to the menu: until then it is what the
+  // game falls back on.
+  ContentBundleManager::BeginTrial();
   FillOf(*progresBar).fillAmount = 1;  // The last report came before the last bytes.
   LeaveIntro();
 }

@@ -66,7 +66,8 @@ Task<> PackGameRoutineController::SaveIndexNextFrame() {
   SaveIndex();
 }
 
-Task<> PackGameRoutineController::LoadCurrentPackResources(int index) {
+Task<bool> PackGameRoutineController::LoadCurrentPackResources(int index) {
+  bool all = true;
   for (std::size_t j = 0; j < objectsNames.size(); ++j) {
     const std::string kind = objectsNames[j];
     try {
@@ -75,9 +76,11 @@ Task<> PackGameRoutineController::LoadCurrentPackResources(int index) {
       packObjects.emplace(loaded->name, loaded);
     } catch (const std::exception& failure) {
       LogError("Cannot load the " + kind + " of pack " + std::to_string(i) + ": " + failure.what());
+      all = false;
     }
     co_await NextFrame();
   }
+  co_return all;
 }
 
 ObjectTemplate PackGameRoutineController::GetObjectWithName(InitForPackObjects::Names name) const {

@@ -44,8 +44,8 @@ class PackGameRoutineController : public Component {
   int GetCurrentIndex() const { return i; }
 
   /// Loads the templates listed for a scene number, one a frame. One that fails is logged and left
-  /// out.
-  Task<> LoadCurrentPackResources(int index);
+  /// out, and then the answer is false.
+  Task<bool> LoadCurrentPackResources(int index);
   /// None when it is not held.
   ObjectTemplate GetObjectWithName(InitForPackObjects::Names name) const;
 

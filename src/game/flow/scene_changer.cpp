@@ -1,5 +1,7 @@
 #include "game/flow/scene_changer.h"
 
+#include "engine/scene/world.h"
+#include "game/flow/content_bundle_manager.h"
 #include "game/flow/pack_routine.h"
 
 using TesselUtils::SceneTransition;
@@ -14,11 +16,13 @@ const std::map<SceneChanger::SceneEnum, std::string> SceneChanger::SceneNames = 
     {SceneEnum::moreapps, "ShelfScene"}, {SceneEnum::forparents, "ParentalPage"}};
 
 void SceneChanger::LoadMenu() {
-  SceneTransition::_instance().LoadSceneWithTransition(GetSceneName(SceneEnum::menu));
+  SceneTransition::_instance().LoadSceneWithTransition(
+      SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu));
 }
 
 void SceneChanger::Describe(Fields& fields) {
-  fields("thisScene", thisScene)("transitionDuration", transitionDuration);
+  // Under the fade the child can do nothing.
+  fields("thisScene", thisScene)("transitionDuration", transitionDuration, Range{0, 10});
   fields("useCustomColor", useCustomColor)("customColor", customColor);
 }
 
@@ -47,13 +51,43 @@ Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int i
   constexpr int kSettleMilliseconds = 200;
   if (layerColor) imageForTransition().color = *layerColor;
   previouSceneName = ActiveSceneName();
+  TesselUtils::ContentBundleManager::BeginTrial();
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
+  bool preloaded = true;
   if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
-    co_await packs->LoadCurrentPackResources(indexOfScene);
+    preloaded = co_await packs->LoadCurrentPackResources(indexOfScene);
   } else {
     LogError("There is no pack routine to preload for " + nameOfScene);
   }
-  Load(nameOfScene);
+  const int before = TheWorld().SceneCount();
+  // Without its pack's objects the scene would stand empty: its bundle is let go of. The app's
+  // own content has nothing to fall back on, and goes on without them.
+  if (preloaded || !*TesselUtils::ContentBundleManager::activeBundle) Load(nameOfScene);
   co_await Milliseconds(kSettleMilliseconds);
+  co_await Settle(nameOfScene, before);
   co_await FadeBack(duration / 2);
+}
+
+Task<std::string> SceneTransitionPuzzles::LetGo(std::string) {
+  if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
+    packs->SetCurrentPack(packs->GetCurrentIndex());  // Drops the templates that it made.
+  }
+  using TesselUtils::ContentBundleManager;
+  if (!*ContentBundleManager::activeBundle) co_return "";
+  if (co_await ContentBundleManager::LetGo()) {
+    co_return SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu);
+  }
+  // Without a bundle the intro is all there is, and there it stands, as after a failed download.
+  if (ActiveSceneName() == SceneChanger::GetSceneName(SceneChanger::SceneEnum::intro)) {
+    Log("Download failed");
+    co_return "";
+  }
+  co_return SceneChanger::GetSceneName(SceneChanger::SceneEnum::intro);
+}
+
+void SceneTransitionPuzzles::Entered(const std::string& nameOfScene) {
+  TesselUtils::ContentBundleManager::EndTrial();
+  if (nameOfScene == SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu)) {
+    TesselUtils::ContentBundleManager::ReachedTheMenu();
+  }
 }

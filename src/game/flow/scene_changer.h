@@ -53,6 +53,9 @@ class SceneTransitionPuzzles : public TesselUtils::SceneTransition {
 
  protected:
   void OnCreate() override { instance = this; }
+  /// Lets go of the content bundle, and goes to the menu of the earlier one, or to the intro.
+  Task<std::string> LetGo(std::string refusedScene) override;
+  void Entered(const std::string& nameOfScene) override;
 
  private:
   Task<> FadePreloadAndLoad(std::string nameOfScene, int indexOfScene, bool transparent,

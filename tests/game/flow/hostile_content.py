@@ -10,12 +10,15 @@ Each folder of OUT holds the build's own tree of bundles, with every bundle repl
 - `honest`: the bundle that the build bakes.
 - `large`: that bundle with 440 MB of entries added, still within every limit.
 - `crowded`: 200,000 entries, more than a bundle may hold.
+- `data/<kind>`: the honest bundle with one file changed, or a few added, so that a value or a
+  structure of its data is built against the readers: a sound zip whose content is not.
 
 `serve` publishes OUT on 127.0.0.1 alone. Under `endless/` it answers every request with a body of
 no told length that never ends; the server stops by itself after an hour.
 """
 
 import http.server
+import json
 import os
 import pathlib
 import shutil
@@ -48,7 +51,107 @@ def crowded(target):
             bundle.writestr(f"crowd/{index:06}.txt", b"")
 
 
+def _nested(levels, fan):
+    """An alias list that grows `fan`-fold a level: a few hundred bytes for fan ** levels."""
+    lines = ["bomb:"]
+    lines.append(f"  - &a0 [{', '.join(['x'] * fan)}]")
+    for level in range(1, levels):
+        lines.append(f"  - &a{level} [{', '.join([f'*a{level - 1}'] * fan)}]")
+    return "\n".join(lines) + "\n"
+
+
+def _templates(levels, fan):
+    files = {}
+    for level in range(levels):
+        inner = f"{{extends: hostile/t{level + 1}}}" if level + 1 < levels else "{name: Leaf}"
+        files[f"hostile/t{level}.yaml"] = f"children: [{', '.join([inner] * fan)}]\n"
+    return files
+
+
+def _parameters(levels):
+    files = {}
+    for level in range(levels):
+        following = f"hostile/d{level + 1}"
+        grown = "$p" * 10
+        files[f"hostile/d{level}.yaml"] = (
+            f"extends: {following}\nwith: {{p: '{grown}'}}\n" if level + 1 < levels else "name: $p\n")
+    return files
+
+
+SKELETON = "packs/pirate/skeleton.yaml"
+SHEET = "packs/pirate/character.sheet"
+MENU = "scenes/MainMenu.yaml"
+
+
+def _mutations():
+    """Each kind: a list of (file, old text, new text); old text None puts a new file."""
+    idle = ("  idle:\n    from: idle\n", "  idle:\n    from: idle\n    length: {}\n")
+    child = "  - name: Carousel\n"
+    return {
+        "tiny-length": [(SKELETON, idle[0], idle[1].format("1e-10"))],
+        "endless-length": [(SKELETON, idle[0], idle[1].format("inf"))],
+        "long-length": [(SKELETON, idle[0], idle[1].format("1e9"))],
+        "fast": [(SKELETON, "art: ~/character\n", "art: ~/character\nspeed: 1e38\n")],
+        "nan-joint": [(SKELETON, "parrot: {follow: 14}", "parrot: {follow: 14, joint: [nan, nan]}")],
+        "negative-page": [(SHEET, '"page":0', '"page":-1')],
+        "huge-page-index": [(SHEET, '"page":0', '"page":1e300')],
+        "empty-page": [(SHEET, '"size":[1541,287]', '"size":[0,0]')],
+        "page-of-1e30": [(SHEET, '"size":[1541,287]', '"size":[1e30,1e30]')],
+        "bounds-of-1e38": [(SHEET, '"bounds":[-165,-26,165,22]', '"bounds":[-1e38,-1e38,1e38,1e38]')],
+        "many-sprites": [(SHEET, None, None)],
+        "endless-transition": [("scenes/dress-up.yaml", "transitionDuration: 0.6", "transitionDuration: inf")],
+        "closet-never-fills": [("shared/pack/closet.yaml", "timeBetweenFillings: 700", "timeBetweenFillings: 2147483647")],
+        "empty-menu": [(MENU, "", "")],
+        "unreachable": [(MENU, child, child + "    scale: nan\n")],
+        "endless-sparks": [(MENU, child, "  - {name: Sparks, components: {Particles: {rate: inf, playOnEnable: true}}}\n" + child)],
+        "many-sparks": [(MENU, child, "  - {name: Sparks, components: {Particles: {count: 2000000000, playOnEnable: true}}}\n" + child)],
+        "alias-list": [(MENU, "children:\n", _nested(9, 10) + "children:\n")],
+        "long-flow-list": [(MENU, "children:\n", "many: [" + "0," * 10_000_000 + "0]\nchildren:\n")],
+        "many-keys": [(MENU, "children:\n", "many: {" + ", ".join(f"k{i}: 0" for i in range(200_000)) + "}\nchildren:\n")],
+        "templates": [(MENU, child, "  - {extends: hostile/t0}\n" + child)]
+        + [(name, None, text) for name, text in _templates(15, 4).items()],
+        "parameters": [(MENU, child, "  - {extends: hostile/d0, with: {p: xxxxxxxxxx}}\n" + child)]
+        + [(name, None, text) for name, text in _parameters(10).items()],
+    }
+
+
+def _many_sprites(sheet_text):
+    sheet = json.loads(sheet_text)
+    first = sheet["sprites"][0]
+    sheet["sprites"] += [dict(first, id=f"crowd-{i}") for i in range(200_000)]
+    return json.dumps(sheet)
+
+
+def mutated(real, target, changes):
+    with zipfile.ZipFile(real) as honest, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as bundle:
+        names = honest.namelist()
+        for name in names:
+            data = honest.read(name)
+            for file, old, new in changes:
+                if file != name:
+                    continue
+                text = data.decode()
+                if old is None and file == SHEET:
+                    text = _many_sprites(text)
+                elif old == "":
+                    text = new
+                else:
+                    if old not in text:
+                        sys.exit(f"{file} no longer holds {old!r}")
+                    text = text.replace(old, new, 1)
+                data = text.encode()
+            bundle.writestr(name, data)
+        for file, old, new in changes:
+            if old is None and file not in names:
+                bundle.writestr(file, new)
+
+
 def lay_out(site, out):
+    for kind, changes in _mutations().items():
+        for real in bundles(site):
+            target = out / "data" / kind / real.relative_to(site)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            mutated(real, target, changes)
     for real in bundles(site):
         place = real.relative_to(site)
         for kind in ("honest", "large", "crowded"):

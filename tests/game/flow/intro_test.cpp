@@ -13,6 +13,7 @@
 namespace {
 
 using Reply = support::LoopbackServer::Reply;
+using TesselUtils::SceneTransition;
 
 /// The real intro scene and a real server, whose bundle holds a bare menu.
 class Intro : public support::AppTest {
@@ -41,17 +42,21 @@ class Intro : public support::AppTest {
   bool FillsTo(float share) {
     return RunUntilServed([share] { return std::abs(BarFill() - share) < 0.01f; });
   }
+  /// And the transition has seen it come.
   bool ReachesTheMenu() {
     return RunUntilServed(TesselUtils::SceneTransition::IsChangingScene) &&
-           RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1);
+           RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1) &&
+           RunUntil([this] { return TimesLogged("fading out white") > 0; }, 1);
   }
 
+  static constexpr char kMenu[] =
+      "children: [{name: Tile}, {name: EventSystem, components: {EventSystem: {}}}]";
   support::LoopbackServer server;
   const std::string name = Load<BundlesController>("BundlesController")->productName;
   const std::string path = "/" + device.build.applicationId + "/android/" +
                            MyNativeBindings::GetBuildNumber() + "/" + name + ".bundle";
-  const std::string bundle = support::ZipOf({{"scenes/MainMenu.yaml", "children: [{name: Tile}]"},
-                                             {"filling.txt", std::string(100'000, 'x')}});
+  const std::string bundle =
+      support::ZipOf({{"scenes/MainMenu.yaml", kMenu}, {"filling.txt", std::string(100'000, 'x')}});
 };
 
 TEST_F(Intro, ItsBarFollowsTheFirstDownloadAndTheSecondStartNeedsNoNetwork) {
@@ -94,6 +99,87 @@ TEST_F(Intro, StandsAfterEachKindOfFailedDownloadAndTheNextStartSucceeds) {
   server.Serve(path, {bundle});
   Launch();
   EXPECT_TRUE(ReachesTheMenu());
+}
+
+TEST_F(Intro, ABundleWhoseMenuIsRefusedIsLetGoOfAndAskedForAgainAtTheNextStart) {
+  const std::pair<const char*, std::string> menus[] = {
+      {"a refused value", "children: [{name: Tile, scale: nan}]"},
+      {"no touch", ""},
+  };
+  for (const auto& [what, menu] : menus) {
+    SCOPED_TRACE(what);
+    server.Serve(path, {support::ZipOf({{"scenes/MainMenu.yaml", menu}})});
+    Launch();
+    ASSERT_TRUE(RunUntilServed(SceneTransition::IsChangingScene));
+    // A menu that takes no touch has replaced the intro, which comes back and stands.
+    ASSERT_TRUE(RunUntil([this] { return TimesLogged("Download failed") > 0; }));
+    ExpectToStand();
+    TakeErrors();
+    EXPECT_EQ(TimesLogged("The bundle " + name + " is let go of"), 1);
+    EXPECT_FALSE(FolderExists(PersistentDataFolder() + "/" + name + "-scene"));
+  }
+  server.Serve(path, {bundle});
+  Launch();
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+TEST_F(Intro, ABundleWhoseStartEndedBeforeItsMenuIsAskedForAgain) {
+  server.Serve(path, {bundle});
+  Launch();
+  ASSERT_TRUE(RunUntilServed([this] {
+    return TimesLogged("fading out white") == 0 && SceneTransition::IsChangingScene();
+  }));
+  Launch();  // The first start ended under the fade.
+  EXPECT_EQ(TimesLogged("did not lead to a scene, and is asked for again"), 1);
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 2u);
+  Launch();
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(Intro, AnUpdateThatCannotBeUsedFallsBackOnTheLastBundleThatReachedTheMenu) {
+  server.Serve(path, {bundle});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+
+  // The next build names new content, which its server gets wrong at first.
+  const std::string update = name.substr(0, name.size() - 1) + "_";
+  const std::string updatePath = path.substr(0, path.rfind('/') + 1) + update + ".bundle";
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& file : device.shipped->List()) {
+    files.emplace_back(file, file == "BundlesController.yaml" ? "productName: " + update
+                                                              : device.shipped->Read(file).value());
+  }
+  const engine::StopFlag never{false};
+  device.shipped = engine::ContentBundle::Check(
+                       "shipped", std::make_shared<const std::string>(support::ZipOf(files)), never)
+                       .bundle;
+  server.Serve(updatePath,
+               {support::ZipOf({{"scenes/MainMenu.yaml", "children: [{scale: nan}]"}})});
+  Restart(false);
+  ASSERT_TRUE(app->Start("Intro"));
+  ASSERT_TRUE(RunUntil([&] { return TimesLogged(updatePath) == 1; }));
+  ASSERT_TRUE(RunUntilServed(SceneTransition::IsChangingScene));
+  ASSERT_TRUE(RunUntil([this] { return TimesLogged("is let go of") == 1; }, 2));
+  ASSERT_TRUE(RunUntilServed([this] { return TimesLogged("serves instead") == 1; }));
+  TakeErrors();
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 2));
+  ASSERT_TRUE(RunUntil([this] { return TimesLogged("faded out") == 1; }, 2));
+  EXPECT_EQ(TimesLogged("The bundle " + update + " is let go of"), 1);
+  EXPECT_EQ(TimesLogged("The earlier bundle " + name + " serves instead"), 1);
+  EXPECT_FALSE(SceneTransition::_instance().imageForTransition().takesTouches);
+
+  server.Serve(updatePath, {bundle});
+  Restart(false);
+  log.clear();
+  ASSERT_TRUE(app->Start("Intro"));
+  ASSERT_TRUE(RunUntil([&] { return TimesLogged(updatePath) == 1; }));
+  EXPECT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(TimesLogged("serves instead"), 0);
+  EXPECT_FALSE(FolderExists(PersistentDataFolder() + "/" + name + "-scene"));
+  EXPECT_TRUE(FolderExists(PersistentDataFolder() + "/" + update + "-scene"));
 }
 
 TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {

@@ -12,9 +12,13 @@ LUMO_COMPONENT(FairyAnimationControllerDressUp);
 
 void ClothingCloset::Describe(Fields& fields) {
   fields("closet", closet)("closetSlotsTransform", closetSlotsTransform);
-  fields("timeBetweenFillings", timeBetweenFillings)("timeBetweenThings", timeBetweenThings);
-  fields("creatingClip", creatingClip)("AppearingDuration", AppearingDuration);
-  fields("TimeBeetwinBlinks", TimeBeetwinBlinks)("BlinksDuration", BlinksDuration);
+  // Waits that a child sits out, in milliseconds, and motions in seconds.
+  constexpr Range kWait{0, 10'000}, kMotion{0, 10};
+  fields("timeBetweenFillings", timeBetweenFillings, kWait);
+  fields("timeBetweenThings", timeBetweenThings, kWait);
+  fields("creatingClip", creatingClip)("AppearingDuration", AppearingDuration, kMotion);
+  fields("TimeBeetwinBlinks", TimeBeetwinBlinks, Range{0, 60'000});
+  fields("BlinksDuration", BlinksDuration, kMotion);
 }
 
 void ClothingCloset::OnEnable() {
