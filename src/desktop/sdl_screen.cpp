@@ -199,14 +199,17 @@ std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const 
 }
 
 void SdlScreen::StartDecoding() {
-  std::erase_if(arrivals_,
-                [](const Arrival& each) { return each.texture.expired() && !each.Busy(); });
+  // Letting go of the decoding of a texture that nobody holds any more stops it.
+  std::erase_if(arrivals_, [](const Arrival& each) { return each.texture.expired(); });
   auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
   for (Arrival& each : arrivals_) {
     if (each.Started() || started++ >= kMostBitmaps) continue;
     // Each holds its own file, so nobody need wait for it.
     each.bitmap.emplace(
-        [file = std::move(each.file)](const engine::StopFlag&) { return DecodeWebp(file); },
+        [file = std::move(each.file)](const engine::StopFlag& stop) {
+          return desktop::DecodeToFit(file, kAnySize,
+                                      [&stop] { return !stop.load(std::memory_order_relaxed); });
+        },
         engine::WorkOptions{.waitAtLetGo = false});
   }
 }
@@ -216,9 +219,13 @@ bool SdlScreen::UploadOneArrival() {
       arrivals_, [](const Arrival& each) { return each.Started() && !each.Busy(); });
   if (arrival == arrivals_.end()) return false;
   if (const auto texture = arrival->texture.lock()) {
-    const engine::Bitmap bitmap = arrival->bitmap->Take();
-    if (bitmap.pixels.empty()) {
-      engine::LogError("A picture of the content is damaged");
+    const engine::FittedPicture picture = arrival->bitmap->Take();
+    const engine::Bitmap& bitmap = picture.bitmap;
+    // The content comes from a server: what it sends wrong is told, and its place left empty.
+    if (!picture.refusal.empty()) {
+      engine::Log("A picture of the content is refused: " + picture.refusal);
+    } else if (engine::Vec2(bitmap.width, bitmap.height) != texture->Size()) {
+      engine::Log("A picture of the content is not of the size that its header says");
     } else {
       texture->Upload(renderer_, bitmap.pixels.data(), bitmap.width * 4);
     }

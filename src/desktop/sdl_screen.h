@@ -25,7 +25,8 @@ class SdlScreen : public engine::Screen {
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
   /// On the device's low-priority threads.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
-  /// WebP files are decoded on other threads, a few at a time.
+  /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
+  /// outside and within its budget: the content comes from a server too.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
@@ -57,7 +58,7 @@ class SdlScreen : public engine::Screen {
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
-    std::optional<engine::Background<engine::Bitmap>> bitmap;
+    std::optional<engine::Decoding> bitmap;
   };
 
   void Open(Kind kind, ScreenSize size, const std::string& title);

@@ -26,20 +26,6 @@ std::optional<engine::Vec2> SizeOfWebp(std::string_view file) {
   return engine::Vec2(width, height);
 }
 
-engine::Bitmap DecodeWebp(std::string_view file) {
-  const auto size = SizeOfWebp(file);
-  return size ? DecodeWebp(file, glm::ivec2(*size)) : engine::Bitmap{};
-}
-
-engine::Bitmap DecodeWebp(std::string_view file, glm::ivec2 size) {
-  const auto own = SizeOfWebp(file);
-  engine::Bitmap bitmap{size.x, size.y};
-  WebPDecoderConfig config;
-  if (!own || !DecodeInto(bitmap, glm::ivec2(*own), config)) return {};
-  if (WebPDecode(Bytes(file), file.size(), &config) != VP8_STATUS_OK) return {};
-  return bitmap;
-}
-
 bool DecodeInto(engine::Bitmap& bitmap, glm::ivec2 own, WebPDecoderConfig& config) {
   if (!WebPInitDecoderConfig(&config)) return false;
   if (own != glm::ivec2(bitmap.width, bitmap.height)) {

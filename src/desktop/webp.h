@@ -13,10 +13,6 @@ namespace desktop {
 /// In pixels, without decoding; none unless the bytes are a WebP file that is not cut short.
 std::optional<engine::Vec2> SizeOfWebp(std::string_view file);
 
-/// RGBA, premultiplied; no pixels when the file is damaged.
-engine::Bitmap DecodeWebp(std::string_view file);
-/// The same, scaled as it is decoded to `size`, which may be smaller than the picture's own.
-engine::Bitmap DecodeWebp(std::string_view file, glm::ivec2 size);
 /// Sets a decoder up to give `bitmap`, premultiplied, from a picture of `own` pixels, scaled when
 /// the bitmap is smaller. False when the library cannot be set up.
 bool DecodeInto(engine::Bitmap& bitmap, glm::ivec2 own, WebPDecoderConfig& config);

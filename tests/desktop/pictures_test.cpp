@@ -1,8 +1,14 @@
 #include "desktop/pictures.h"
 
+#include "desktop/picture_files.h"
+
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <functional>
+#include <latch>
+#include <optional>
+#include <thread>
 
 #include "support/pictures/hostile_pictures.h"
 #include "support/scratch.h"
@@ -14,6 +20,7 @@ namespace make = support::pictures;
 using testing::HasSubstr;
 
 const glm::ivec2 kIcon(544);
+constexpr std::size_t kMegabyte = 1 << 20;
 
 struct Case {
   const char* what;
@@ -22,6 +29,8 @@ struct Case {
   /// Empty when the picture is shown, at `shown` pixels.
   std::string refusal;
   glm::ivec2 shown{0};
+  /// Of the budget that the decode has to itself; none for the device's.
+  std::size_t budget = 0;
 };
 
 void PrintTo(const Case& each, std::ostream* out) { *out << each.what; }
@@ -30,15 +39,20 @@ class EveryShapeOfPicture : public testing::TestWithParam<Case> {};
 
 TEST_P(EveryShapeOfPicture, IsShownInItsPlaceOrRefusedWithinItsBounds) {
   const Case& each = GetParam();
-  const engine::FittedPicture picture = DecodeToFit(each.file(), each.place);
+  std::optional<PictureBudget> own;
+  if (each.budget) own.emplace(each.budget);
+  const engine::FittedPicture picture =
+      DecodeToFit(each.file(), each.place, {}, own ? *own : PictureBudget::Shared());
   if (each.refusal.empty()) {
     EXPECT_EQ(picture.refusal, "");
   } else {
     EXPECT_THAT(picture.refusal, HasSubstr(each.refusal));
+    EXPECT_TRUE(picture.Lasting());
   }
   const glm::ivec2 shown(picture.bitmap.width, picture.bitmap.height);
   EXPECT_EQ(shown, each.shown);
   EXPECT_EQ(picture.bitmap.pixels.size(), std::size_t{4} * shown.x * shown.y);
+  EXPECT_EQ(PictureBudget::Shared().Held(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,15 +78,33 @@ INSTANTIATE_TEST_SUITE_P(
                          kIcon,
                          "",
                          {544, 272}},
-                    // Its decoder would hold 17 MB of coefficients, whatever its place.
-                    Case{"progressive JPEG over the bound",
+                    // Its decoder holds 17 MB of coefficients, whatever its place.
+                    Case{"progressive JPEG at 4:4:4",
                          [] {
                            return make::ProgressiveJpeg({1700, 1700});
                          },
-                         kIcon, "would need 17 MB"},
-                    Case{"progressive JPEG within it",
+                         kIcon,
+                         "",
+                         {544, 544}},
+                    Case{"progressive JPEG over its budget",
                          [] {
-                           return make::ProgressiveJpeg({1000, 500});
+                           return make::ProgressiveJpeg({1700, 1700});
+                         },
+                         kIcon,
+                         "would need more than 8 MB",
+                         {0, 0},
+                         8 * kMegabyte},
+                    // 37 MB of coefficients.
+                    Case{"a phone's progressive photograph",
+                         [] {
+                           return make::PhoneJpeg({4032, 3024});
+                         },
+                         kIcon,
+                         "",
+                         {544, 408}},
+                    Case{"arithmetic-coded JPEG",
+                         [] {
+                           return make::ArithmeticJpeg({600, 300});
                          },
                          kIcon,
                          "",
@@ -102,30 +134,47 @@ INSTANTIATE_TEST_SUITE_P(
                          kIcon,
                          "",
                          {544, 544}},
-                    Case{"lossless WebP over the bound",
+                    // Its decoder holds the whole picture, 4 bytes a pixel.
+                    Case{"lossless WebP",
                          [] {
                            return make::LosslessWebp({2100, 2100});
-                         },
-                         kIcon, "would need 17 MB"},
-                    Case{"lossless WebP within it",
-                         [] {
-                           return make::LosslessWebp({600, 300});
-                         },
-                         kIcon,
-                         "",
-                         {544, 272}},
-                    Case{"lossy WebP whose alpha is over the bound",
-                         [] {
-                           return make::LossyWebpWithAlpha({3000, 3000});
-                         },
-                         kIcon, "would need 18 MB"},
-                    Case{"lossy WebP with alpha within it",
-                         [] {
-                           return make::LossyWebpWithAlpha({600, 600});
                          },
                          kIcon,
                          "",
                          {544, 544}},
+                    Case{"lossless WebP over its budget",
+                         [] {
+                           return make::LosslessWebp({2100, 2100});
+                         },
+                         kIcon,
+                         "would need more than 8 MB",
+                         {0, 0},
+                         8 * kMegabyte},
+                    // Some 5 KB of tables for each group, from 0.3 MB of file, where the whole
+                    // picture takes 4 MB.
+                    Case{"lossless WebP of 65,536 Huffman groups",
+                         [] { return make::LosslessWebpOfManyGroups(1024, 1 << 16); }, kIcon,
+                         "would need more than 48 MB"},
+                    Case{"lossless WebP of a few Huffman groups",
+                         [] { return make::LosslessWebpOfManyGroups(600, 16); },
+                         kIcon,
+                         "",
+                         {544, 544}},
+                    Case{"lossy WebP with alpha",
+                         [] {
+                           return make::LossyWebpWithAlpha({3000, 3000});
+                         },
+                         kIcon,
+                         "",
+                         {544, 544}},
+                    Case{"lossy WebP whose alpha is over its budget",
+                         [] {
+                           return make::LossyWebpWithAlpha({3000, 3000});
+                         },
+                         kIcon,
+                         "would need more than 4 MB",
+                         {0, 0},
+                         4 * kMegabyte},
                     // Reading on past the last row would meet the end of the file.
                     Case{"PNG with data past its rows",
                          [] {
@@ -141,11 +190,23 @@ INSTANTIATE_TEST_SUITE_P(
                          kIcon,
                          "",
                          {544, 544}},
-                    Case{"interlaced PNG over the bound",
+                    // It holds 16 bytes for each pixel of its place, not the whole picture.
+                    Case{"large interlaced PNG",
                          [] {
                            return make::InterlacedPng({2100, 2100});
                          },
-                         kIcon, "would need 17 MB"},
+                         kIcon,
+                         "",
+                         {544, 544},
+                         6 * kMegabyte},
+                    Case{"interlaced PNG over its budget",
+                         [] {
+                           return make::InterlacedPng({2100, 2100});
+                         },
+                         kIcon,
+                         "would need more than 4 MB",
+                         {0, 0},
+                         4 * kMegabyte},
                     Case{"PNG cut short",
                          [] {
                            return make::Png({64, 64}).substr(0, 60);
@@ -153,6 +214,153 @@ INSTANTIATE_TEST_SUITE_P(
                          kIcon, "damaged"},
                     Case{"no picture", [] { return std::string("Not Found"); }, kIcon,
                          "no picture"}));
+
+/// The largest difference of one channel of one pixel.
+int Difference(const engine::Bitmap& one, const engine::Bitmap& other) {
+  if (one.width != other.width || one.height != other.height) return 256;
+  int off = 0;
+  for (std::size_t i = 0; i < one.pixels.size(); ++i) {
+    off = std::max(off, std::abs(one.pixels[i] - other.pixels[i]));
+  }
+  return off;
+}
+
+/// Smaller than its own size, each pixel is the mean of a block of the picture, and the blocks are
+/// counted from the side where it was stored.
+constexpr int kTurned = 4;
+
+double MeanDifference(const engine::Bitmap& one, const engine::Bitmap& other) {
+  if (one.pixels.size() != other.pixels.size() || one.pixels.empty()) return 256;
+  double sum = 0;
+  for (std::size_t i = 0; i < one.pixels.size(); ++i)
+    sum += std::abs(one.pixels[i] - other.pixels[i]);
+  return sum / static_cast<double>(one.pixels.size());
+}
+
+struct Likeness {
+  const char* what;
+  std::function<std::string(make::Look)> file;
+  /// Lossy formats are near their plain encoding, not equal.
+  int off = 0;
+};
+
+void PrintTo(const Likeness& each, std::ostream* out) { *out << each.what; }
+
+class PictureAsMeant : public testing::TestWithParam<Likeness> {};
+
+/// As a plain PNG of the same pixels shows, upright and whole, both at its own size and smaller.
+TEST_P(PictureAsMeant, LooksAsItsPlainEncoding) {
+  const make::Look look{96, 64};
+  for (const glm::ivec2 place : {glm::ivec2(96, 64), glm::ivec2(40)}) {
+    SCOPED_TRACE(place.x);
+    const engine::FittedPicture plain = DecodeToFit(make::Png(look), place);
+    const engine::FittedPicture picture = DecodeToFit(GetParam().file(look), place);
+    ASSERT_EQ(picture.refusal, "");
+    EXPECT_EQ(picture.ownSize, engine::Vec2(96, 64));
+    EXPECT_LE(Difference(picture.bitmap, plain.bitmap), GetParam().off);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Honest, PictureAsMeant,
+    testing::Values(
+        Likeness{"interlaced PNG", make::InterlacedPng},
+        Likeness{"PNG mirrored", [](make::Look look) { return make::TurnedPng(look, 2); }, kTurned},
+        Likeness{"PNG upside down", [](make::Look look) { return make::TurnedPng(look, 3); },
+                 kTurned},
+        Likeness{"PNG flipped", [](make::Look look) { return make::TurnedPng(look, 4); }, kTurned},
+        Likeness{"PNG transposed", [](make::Look look) { return make::TurnedPng(look, 5); }},
+        Likeness{"PNG turned clockwise", [](make::Look look) { return make::TurnedPng(look, 6); },
+                 kTurned},
+        Likeness{"PNG transversed", [](make::Look look) { return make::TurnedPng(look, 7); },
+                 kTurned},
+        Likeness{"PNG turned anticlockwise",
+                 [](make::Look look) { return make::TurnedPng(look, 8); }, kTurned},
+        Likeness{"WebP turned clockwise", [](make::Look look) { return make::TurnedWebp(look, 6); },
+                 kTurned},
+        Likeness{"phone's JPEG turned clockwise",
+                 [](make::Look look) { return make::TurnedJpeg(look, 6); }, 24},
+        Likeness{"phone's JPEG turned anticlockwise",
+                 [](make::Look look) { return make::TurnedJpeg(look, 8); }, 24},
+        Likeness{"baseline JPEG", make::Jpeg, 24},
+        Likeness{"progressive JPEG at 4:4:4", make::ProgressiveJpeg, 24},
+        Likeness{"progressive JPEG at 4:2:0", make::PhoneJpeg, 24},
+        Likeness{"arithmetic-coded JPEG", make::ArithmeticJpeg, 24}));
+
+TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
+  // Each pixel of the place covers more than 32 bits can sum.
+  const make::Look look{4200, 4200};
+  const engine::FittedPicture plain = DecodeToFit(make::Png(look), glm::ivec2(1));
+  const engine::FittedPicture interlaced = DecodeToFit(make::InterlacedPng(look), glm::ivec2(1));
+  ASSERT_EQ(interlaced.refusal, "");
+  EXPECT_EQ(interlaced.bitmap.pixels, plain.bitmap.pixels);
+}
+
+TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
+  PictureBudget budget(8 * kMegabyte);
+  // Each holds 6 MB of coefficients.
+  const std::string file = make::ProgressiveJpeg({1000, 1000});
+  std::latch holding(1), waiting(1), letGo(1);
+  std::atomic<bool> held = false;
+  engine::FittedPicture first, second;
+  std::thread one([&] {
+    first = DecodeToFit(
+        file, kIcon,
+        [&] {
+          if (budget.Held() > 4 * kMegabyte && !held.exchange(true)) {
+            holding.count_down();
+            letGo.wait();
+          }
+          return true;
+        },
+        budget);
+  });
+  holding.wait();
+  std::atomic<bool> waited = false;
+  std::thread two([&] {
+    second = DecodeToFit(
+        file, kIcon,
+        [&] {
+          // Asked with no account open only while it waits for room.
+          if (!DecodeAccount::Current() && !waited.exchange(true)) waiting.count_down();
+          return true;
+        },
+        budget);
+  });
+  waiting.wait();
+  letGo.count_down();
+  one.join();
+  two.join();
+  EXPECT_EQ(first.refusal, "");
+  EXPECT_EQ(second.refusal, "");
+  EXPECT_EQ(budget.Held(), 0u);
+}
+
+TEST(PictureBudget, OneWhoWaitsForRoomStopsWhenNoLongerWanted) {
+  PictureBudget budget(8 * kMegabyte);
+  const std::string file = make::ProgressiveJpeg({1000, 1000});
+  std::latch holding(1), letGo(1);
+  std::atomic<bool> held = false;
+  std::thread one([&] {
+    DecodeToFit(
+        file, kIcon,
+        [&] {
+          if (budget.Held() > 4 * kMegabyte && !held.exchange(true)) {
+            holding.count_down();
+            letGo.wait();
+          }
+          return true;
+        },
+        budget);
+  });
+  holding.wait();
+  const engine::FittedPicture second = DecodeToFit(
+      file, kIcon, [] { return DecodeAccount::Current() != nullptr; }, budget);
+  letGo.count_down();
+  one.join();
+  EXPECT_TRUE(second.abandoned);
+  EXPECT_FALSE(second.Lasting());
+}
 
 TEST(Pictures, ACmykJpegTakesItsInkForLight) {
   const engine::FittedPicture picture = DecodeToFit(make::CmykJpeg({64, 64}), kIcon);
@@ -227,31 +435,81 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                8}));
 
-TEST(Pictures, AFileFarLargerThanItsPixelsIsKeptInTheirFormAndAnHonestOneAsItCame) {
+struct Keeping {
+  const char* what;
+  std::function<std::string()> file;
+  glm::ivec2 place;
+  /// How the fitted file begins; empty when the file is kept as it came.
+  std::string form;
+  /// At most, in bytes.
+  std::size_t largest = 0;
+};
+
+void PrintTo(const Keeping& each, std::ostream* out) { *out << each.what; }
+
+class FittedForm : public testing::TestWithParam<Keeping> {};
+
+/// What the cache keeps is small, holds no bulk, and shows as the picture does.
+TEST_P(FittedForm, IsCompactAndShowsTheSame) {
+  const Keeping& each = GetParam();
   const support::ScratchFolder folder;
-  const std::string swollen =
-      folder.Write("swollen", make::PngWithDataPastItsRows({16, 16}, 256 << 20, false));
-  const std::string honest = folder.Write("honest", make::Png({400, 300}));
-  const auto never = [] { return true; };
-  const engine::FittedPicture kept = DecodeFileToFit(swollen, kIcon, true, never);
-  EXPECT_FALSE(kept.Scaled());
-  EXPECT_LT(kept.fittedFile.size(), 4096u);
-  EXPECT_EQ(DecodeToFit(kept.fittedFile, kIcon).bitmap.pixels, kept.bitmap.pixels);
-  EXPECT_EQ(DecodeFileToFit(honest, kIcon, true, never).fittedFile, "");
+  const std::string path = folder.Write("picture", each.file());
+  const engine::FittedPicture picture =
+      DecodeFileToFit(path, each.place, true, [] { return true; });
+  ASSERT_EQ(picture.refusal, "");
+  if (each.form.empty()) {
+    EXPECT_EQ(picture.fittedFile, "");
+    return;
+  }
+  EXPECT_TRUE(picture.fittedFile.starts_with(each.form)) << picture.fittedFile.substr(0, 4);
+  EXPECT_LE(picture.fittedFile.size(), each.largest);
+  const engine::FittedPicture again = DecodeToFit(picture.fittedFile, each.place);
+  EXPECT_FALSE(again.Scaled());
+  // Within what a lossy form loses of noise, the hardest photograph there is.
+  EXPECT_LE(MeanDifference(again.bitmap, picture.bitmap), 10.0);
+  EXPECT_EQ(LookThrough(picture.fittedFile).orientation, Orientation::AsStored);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheCache, FittedForm,
+    testing::Values(Keeping{"an honest PNG that fits",
+                            [] {
+                              return make::Png({400, 300});
+                            },
+                            kIcon},
+                    Keeping{"a photograph as a banner",
+                            [] {
+                              return make::Jpeg({2300, 2300, true});
+                            },
+                            glm::ivec2(2160, 864), "\xFF\xD8", 400 << 10},
+                    Keeping{"a picture with alpha",
+                            [] {
+                              return make::LossyWebpWithAlpha({1200, 600});
+                            },
+                            kIcon, "RIFF", 64 << 10},
+                    Keeping{"a PNG far larger than its pixels",
+                            [] {
+                              return make::PngWithDataPastItsRows({16, 16}, 256 << 20, false);
+                            },
+                            kIcon, "\xFF\xD8", 4 << 10},
+                    Keeping{"a PNG with 100 KB of text",
+                            [] {
+                              return make::PngWithText({64, 64}, 100 << 10);
+                            },
+                            kIcon, "\xFF\xD8", 16 << 10},
+                    Keeping{"a turned photograph that fits",
+                            [] {
+                              return make::TurnedJpeg({300, 200}, 6);
+                            },
+                            kIcon, "\xFF\xD8", 64 << 10}));
 
 TEST(Pictures, AFittedPictureBecomesAFileOfItsOwnThatDecodesTheSame) {
   const engine::FittedPicture picture = DecodeToFit(make::LossyWebpWithAlpha({600, 300}), kIcon);
   ASSERT_TRUE(picture.Scaled());
   const engine::FittedPicture again = DecodeToFit(EncodePng(picture.bitmap), kIcon);
   EXPECT_FALSE(again.Scaled());
-  ASSERT_EQ(again.bitmap.pixels.size(), picture.bitmap.pixels.size());
   // Colours kept apart from their alpha lose a little where the alpha is small.
-  int off = 0;
-  for (std::size_t i = 0; i < again.bitmap.pixels.size(); ++i) {
-    off = std::max(off, std::abs(again.bitmap.pixels[i] - picture.bitmap.pixels[i]));
-  }
-  EXPECT_LE(off, 1);
+  EXPECT_LE(Difference(again.bitmap, picture.bitmap), 1);
 }
 
 }  // namespace

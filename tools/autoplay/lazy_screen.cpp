@@ -70,8 +70,14 @@ engine::Decoding LazyScreen::DecodeToFit(std::string path, engine::Vec2 largest,
 }
 
 std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {
-  if (!eager) return DecodeTexture(file);
   const Stopwatch stopwatch(decodingSeconds);
+  // A page goes the device's way, through its decoder and its budget, only later unless eager.
+  const std::optional<Vec2> size = desktop::SizeOfWebp(file);
+  if (!eager && size) {
+    auto image = std::make_shared<Image>(
+        [this, bytes = std::move(file)]() mutable { return real_.DecodeAhead(std::move(bytes)); });
+    return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
+  }
   const auto texture = real_.DecodeAhead(std::move(file));
   if (!texture) return nullptr;
   return std::make_shared<Handle>(std::make_shared<Image>([texture] { return texture; }),

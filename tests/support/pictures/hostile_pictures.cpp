@@ -41,34 +41,6 @@ std::vector<Byte> Pixels(Look look, int channels, bool varyingAlpha = false) {
   return pixels;
 }
 
-void AppendPng(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
-
-std::string EncodePng(Look look, bool interlaced) {
-  std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  const std::vector<Byte> pixels = Pixels(look, 4);
-  std::vector<png_bytep> rows(look.height);
-  for (std::uint32_t y = 0; y < look.height; ++y) {
-    rows[y] = const_cast<Byte*>(&pixels[std::size_t{4} * look.width * y]);
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot make a PNG");
-  }
-  png_set_write_fn(png, &out, AppendPng, nullptr);
-  png_set_IHDR(png, info, look.width, look.height, 8, PNG_COLOR_TYPE_RGBA,
-               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 void AppendBigEndian(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
 }
@@ -82,6 +54,96 @@ std::string Chunk(const std::string& kind, const std::string& data) {
   return chunk;
 }
 
+/// What is stored so that, turned as EXIF's `orientation` says, the pixels are those given.
+std::vector<Byte> Stored(const std::vector<Byte>& shown, int width, int height, int orientation,
+                         int channels, std::uint32_t& storedWidth) {
+  const bool swaps = orientation >= 5;
+  const int sw = swaps ? height : width;
+  const int sh = swaps ? width : height;
+  std::vector<Byte> stored(shown.size());
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2:
+          sx = sw - 1 - x;
+          break;
+        case 3:
+          sx = sw - 1 - x, sy = sh - 1 - y;
+          break;
+        case 4:
+          sy = sh - 1 - y;
+          break;
+        case 5:
+          sx = y, sy = x;
+          break;
+        case 6:
+          sx = y, sy = sh - 1 - x;
+          break;
+        case 7:
+          sx = sw - 1 - y, sy = sh - 1 - x;
+          break;
+        case 8:
+          sx = sw - 1 - y, sy = x;
+          break;
+        default:
+          break;
+      }
+      for (int i = 0; i < channels; ++i) {
+        stored[(std::size_t{1} * sy * sw + sx) * channels + i] =
+            shown[(std::size_t{1} * y * width + x) * channels + i];
+      }
+    }
+  }
+  storedWidth = sw;
+  return stored;
+}
+
+/// EXIF's own data, big-endian, with one entry: the orientation.
+std::string Exif(int orientation) {
+  return std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
+         static_cast<char>(orientation) + std::string(6, '\0');
+}
+
+void AppendPng(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+std::string EncodePngOf(const std::vector<Byte>& pixels, std::uint32_t width, std::uint32_t height,
+                        bool interlaced) {
+  std::string out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows(height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    rows[y] = const_cast<Byte*>(&pixels[std::size_t{4} * width * y]);
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot make a PNG");
+  }
+  png_set_write_fn(png, &out, AppendPng, nullptr);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::string EncodePng(Look look, bool interlaced, int orientation = 1) {
+  std::uint32_t width = look.width;
+  const std::vector<Byte> pixels =
+      Stored(Pixels(look, 4), look.width, look.height, orientation, 4, width);
+  std::string out =
+      EncodePngOf(pixels, width, static_cast<std::uint32_t>(pixels.size() / 4 / width), interlaced);
+  if (orientation == 1) return out;
+  // Before the first IDAT, as its writers place it.
+  return out.insert(out.find("IDAT") - 4, Chunk("eXIf", Exif(orientation)));
+}
+
 struct JpegFailure {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
@@ -91,7 +153,7 @@ struct JpegFailure {
   std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
 }
 
-enum class JpegKind { Baseline, Progressive, ManyScans, Cmyk, Given };
+enum class JpegKind { Baseline, Progressive, Phone, Arithmetic, ManyScans, Cmyk, Given };
 
 std::vector<jpeg_scan_info> ManyScans() {
   constexpr int kFirstBit = 9;
@@ -135,6 +197,10 @@ std::string EncodeJpeg(Look look, JpegKind kind, const std::vector<Byte>* given 
       jpeg.comp_info[i].h_samp_factor = jpeg.comp_info[i].v_samp_factor = 1;
     }
     jpeg_simple_progression(&jpeg);
+  } else if (kind == JpegKind::Phone) {
+    jpeg_simple_progression(&jpeg);
+  } else if (kind == JpegKind::Arithmetic) {
+    jpeg.arith_code = TRUE;
   } else if (kind == JpegKind::ManyScans) {
     jpeg.scan_info = scans.data();
     jpeg.num_scans = static_cast<int>(scans.size());
@@ -164,8 +230,6 @@ std::string EncodeWebp(Encode encode) {
 }
 
 }  // namespace
-
-std::string Png(Look look) { return EncodePng(look, false); }
 
 std::string InterlacedPng(Look look) { return EncodePng(look, true); }
 
@@ -213,7 +277,60 @@ std::string PngWithDataPastItsRows(Look look, std::size_t zeroBytes, bool cutSho
          Chunk("IDAT", compressed.substr(rowsEnd)).substr(0, 20);
 }
 
+std::string Png(Look look) { return EncodePng(look, false); }
+
+std::string TurnedPng(Look look, int orientation) { return EncodePng(look, false, orientation); }
+
+std::string PngWithText(Look look, std::size_t bytes) {
+  std::string png = Png(look);
+  std::string text = "Comment";
+  text += '\0';
+  text.resize(bytes, 'x');
+  return png.insert(png.find("IDAT") - 4, Chunk("tEXt", text));
+}
+
+std::string PngWithSwollenBulk(Look look, std::size_t bytes) {
+  std::string zeros;
+  {
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::vector<Byte> in(1 << 20);
+    std::vector<Byte> out(1 << 16);
+    for (std::size_t left = bytes; left > 0 || stream.avail_in > 0;) {
+      const std::size_t piece = std::min(left, in.size());
+      stream.next_in = const_cast<Byte*>(in.data());
+      stream.avail_in = static_cast<uInt>(piece);
+      left -= piece;
+      do {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        zeros.append(reinterpret_cast<char*>(out.data()), out.size() - stream.avail_out);
+      } while (stream.avail_out == 0);
+      if (left == 0) break;
+    }
+    deflateEnd(&stream);
+  }
+  const std::string text = std::string("Comment\0\0", 9) + zeros;
+  const std::string profile = std::string("Profile\0\0", 9) + zeros;
+  std::string png = Png(look);
+  return png.insert(png.find("IDAT") - 4, Chunk("iCCP", profile) + Chunk("zTXt", text));
+}
+
 std::string Jpeg(Look look) { return EncodeJpeg(look, JpegKind::Baseline); }
+std::string TurnedJpeg(Look look, int orientation) {
+  std::uint32_t width = look.width;
+  const std::vector<Byte> stored =
+      Stored(Pixels(look, 4), look.width, look.height, orientation, 4, width);
+  std::string jpeg = JpegOf(stored, width, static_cast<std::uint32_t>(stored.size() / 4 / width));
+  const std::string exif = "Exif" + std::string(2, '\0') + Exif(orientation);
+  std::string segment("\xFF\xE1", 2);
+  segment += static_cast<char>((exif.size() + 2) >> 8);
+  segment += static_cast<char>(exif.size() + 2);
+  return jpeg.insert(2, segment + exif);
+}
+std::string PhoneJpeg(Look look) { return EncodeJpeg(look, JpegKind::Phone); }
+std::string ArithmeticJpeg(Look look) { return EncodeJpeg(look, JpegKind::Arithmetic); }
 std::string JpegOf(const std::vector<Byte>& rgba, std::uint32_t width, std::uint32_t height) {
   return EncodeJpeg({width, height}, JpegKind::Given, &rgba);
 }
@@ -258,6 +375,112 @@ std::string LossyWebp(Look look) {
   return EncodeWebp([&](std::uint8_t** out) {
     return WebPEncodeRGB(pixels.data(), look.width, look.height, 3 * look.width, 75, out);
   });
+}
+
+std::string TurnedWebp(Look look, int orientation) {
+  std::uint32_t width = look.width;
+  const std::vector<Byte> stored =
+      Stored(Pixels(look, 4), look.width, look.height, orientation, 4, width);
+  const std::uint32_t height = static_cast<std::uint32_t>(stored.size() / 4 / width);
+  const std::string plain = EncodeWebp([&](std::uint8_t** out) {
+    return WebPEncodeLosslessRGBA(stored.data(), width, height, 4 * width, out);
+  });
+  const auto little = [](std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+  };
+  const auto chunk = [&](const std::string& kind, std::string data) {
+    const std::size_t size = data.size();
+    if (size % 2) data += '\0';
+    return kind + little(static_cast<std::uint32_t>(size), 4) + data;
+  };
+  constexpr std::uint32_t kHasExif = 8, kHasAlpha = 16;
+  const std::string header =
+      little(kHasExif | kHasAlpha, 4) + little(width - 1, 3) + little(height - 1, 3);
+  const std::string body =
+      "WEBP" + chunk("VP8X", header) + plain.substr(12) + chunk("EXIF", Exif(orientation));
+  return "RIFF" + little(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+namespace {
+
+/// The lossless format's bits, the first in the lowest bit of each byte.
+class BitWriter {
+ public:
+  void Put(std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (used_ % 8 == 0) bytes_ += '\0';
+      if (value >> i & 1) bytes_.back() = static_cast<char>(bytes_.back() | 1 << used_ % 8);
+      ++used_;
+    }
+  }
+  /// A Huffman code, its first bit first.
+  void PutCode(std::uint32_t code, int length) {
+    for (int i = length - 1; i >= 0; --i) Put(code >> i & 1, 1);
+  }
+  /// A code of one symbol, 0, which takes no bits.
+  void PutSimpleCode() { Put(0b0001, 4); }
+  /// A code of the first `symbols` symbols, each 8 bits long: its code-length code has the one
+  /// length 8, the 12th in that code's order.
+  void PutEightBitCode(int symbols, bool shorterThanItsAlphabet) {
+    Put(0, 1);
+    Put(12 - 4, 4);
+    for (int i = 0; i < 12; ++i) Put(i == 11 ? 1 : 0, 3);
+    Put(shorterThanItsAlphabet, 1);
+    if (shorterThanItsAlphabet) {
+      Put(3, 3);  // 8 bits give the count
+      Put(symbols - 2, 8);
+    }
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  int used_ = 0;
+};
+
+}  // namespace
+
+std::string LosslessWebpOfManyGroups(std::uint32_t side, std::uint32_t groups) {
+  // The largest tiles of the entropy image that still give each group one.
+  int prefixBits = 9;
+  const auto tilesOf = [side](int bits) { return (side + (1u << bits) - 1) >> bits; };
+  while (prefixBits > 2 && tilesOf(prefixBits) * tilesOf(prefixBits) < groups) --prefixBits;
+  const std::uint32_t tiles = tilesOf(prefixBits);
+  if (groups > tiles * tiles || groups > 1 << 16) throw std::runtime_error("too many groups");
+  BitWriter bits;
+  bits.Put(0x2F, 8);
+  bits.Put(side - 1, 14);
+  bits.Put(side - 1, 14);
+  bits.Put(0, 1);  // no alpha
+  bits.Put(0, 3);  // version
+  bits.Put(0, 1);  // no transform
+  bits.Put(0, 1);  // no colour cache
+  bits.Put(1, 1);  // an entropy image
+  bits.Put(prefixBits - 2, 3);
+  // The entropy image: green and red name a pixel's group.
+  bits.Put(0, 1);
+  bits.PutEightBitCode(256, true);                   // green, of an alphabet of 280
+  bits.PutEightBitCode(256, false);                  // red
+  for (int i = 0; i < 3; ++i) bits.PutSimpleCode();  // blue, alpha, distance
+  for (std::uint32_t tile = 0; tile < tiles * tiles; ++tile) {
+    const std::uint32_t group = tile % groups;
+    bits.PutCode(group & 0xFF, 8);
+    bits.PutCode(group >> 8, 8);
+  }
+  for (std::uint32_t group = 0; group < groups; ++group) {
+    for (int i = 0; i < 5; ++i) bits.PutSimpleCode();
+  }
+  std::string data = bits.Bytes();
+  if (data.size() % 2) data += '\0';
+  const auto little = [](std::uint32_t value) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+  };
+  const std::string chunk = "VP8L" + little(static_cast<std::uint32_t>(bits.Bytes().size())) + data;
+  return "RIFF" + little(static_cast<std::uint32_t>(4 + chunk.size())) + "WEBP" + chunk;
 }
 
 }  // namespace support::pictures

@@ -23,8 +23,22 @@ std::string InterlacedPng(Look look);
 /// row, and then the file is cut short, as a careless writer can leave it.
 std::string PngWithDataPastItsRows(Look look, std::size_t zeroBytes, bool cutShort);
 
+/// The same, each with an eXIf chunk that says to turn it so (EXIF's orientation, 1 to 8): its
+/// pixels are stored so that, once turned, they are those of `look`.
+std::string TurnedPng(Look look, int orientation);
+/// A plain PNG with a text chunk of `bytes`, as an export can carry its history.
+std::string PngWithText(Look look, std::size_t bytes);
+/// A plain PNG whose compressed text and colour profile each inflate to `bytes` zeros.
+std::string PngWithSwollenBulk(Look look, std::size_t bytes);
+
 /// Baseline, 4:2:0, at quality 90.
 std::string Jpeg(Look look);
+/// The same, turned as `TurnedPng` is, as a phone's camera writes it.
+std::string TurnedJpeg(Look look, int orientation);
+/// Progressive, 4:2:0, as phones and most web exports make them.
+std::string PhoneJpeg(Look look);
+/// Baseline with arithmetic coding in place of Huffman's.
+std::string ArithmeticJpeg(Look look);
 /// The same, of these pixels: RGBA, whose alpha is left out.
 std::string JpegOf(const std::vector<std::uint8_t>& rgba, std::uint32_t width,
                    std::uint32_t height);
@@ -45,5 +59,11 @@ std::string LosslessWebp(Look look);
 std::string LossyWebpWithAlpha(Look look);
 /// Lossy, opaque.
 std::string LossyWebp(Look look);
+/// Lossless, in a container whose EXIF chunk says to turn it, as `TurnedPng`.
+std::string TurnedWebp(Look look, int orientation);
+/// Lossless, of `side` by `side` pixels, written bit by bit: its entropy image names `groups`
+/// Huffman groups, each of five codes of one symbol, which cost no bits. The decoder builds tables
+/// for every group, and then makes all of its pixels from nothing.
+std::string LosslessWebpOfManyGroups(std::uint32_t side, std::uint32_t groups);
 
 }  // namespace support::pictures

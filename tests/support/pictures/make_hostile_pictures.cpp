@@ -46,6 +46,33 @@ int main(int argc, char** argv) {
        [] {
          return Jpeg({2300, 2300, true});
        }},
+      // Honest pictures that a parent's phone or a designer's export makes.
+      {"phone.jpg",
+       [] {
+         return PhoneJpeg({4032, 3024});
+       }},
+      {"progressive-444.jpg",
+       [] {
+         return ProgressiveJpeg({2048, 1536});
+       }},
+      {"arithmetic.jpg",
+       [] {
+         return ArithmeticJpeg({2048, 1536});
+       }},
+      {"turned.jpg",
+       [] {
+         return TurnedJpeg({3024, 4032}, 6);
+       }},
+      {"screenshot.webp",
+       [] {
+         return LosslessWebp({2732, 2048});
+       }},
+      // Hostile ones that no estimate of a format's insides would price.
+      {"many-groups.webp", [] { return LosslessWebpOfManyGroups(1024, 1 << 16); }},
+      {"swollen-bulk.png",
+       [] {
+         return PngWithSwollenBulk({512, 512}, std::size_t{1} << 30);
+       }},
   };
   for (const auto& [name, make] : kinds) {
     const std::string bytes = make();
