@@ -80,27 +80,33 @@ TEST_F(PoolAsDevice, LowWorkTakesItsTurnAndWhatIsLetGoOfWhileWaitingNeverBegins)
 }
 
 TEST_F(PoolAsDevice, LettingGoOfThePoolWaitsForNoWork) {
-  std::latch begun(2), letThrough(1);
-  std::atomic<bool> ended = false;
+  // The work outlives the test's own scope here, so it holds all that it touches.
+  struct Shared {
+    std::latch begun{2};
+    std::latch letThrough{1};
+    std::atomic<int> ended = 0;
+  };
+  const auto shared = std::make_shared<Shared>();
   {
-    Background<std::string> endless = given.Low("endless", [&](const StopFlag&) {
-      begun.count_down();
-      letThrough.wait();
-      ended = true;
+    Background<std::string> endless = given.Low("endless", [shared](const StopFlag&) {
+      shared->begun.count_down();
+      shared->letThrough.wait();
+      ++shared->ended;
     });
     Background<int> normal(
-        [&](const StopFlag&) {
-          begun.count_down();
-          letThrough.wait();
+        [shared](const StopFlag&) {
+          shared->begun.count_down();
+          shared->letThrough.wait();
+          ++shared->ended;
           return 1;
         },
         {.waitAtLetGo = false});
-    begun.wait();
+    shared->begun.wait();
     pool.reset();
   }
-  EXPECT_FALSE(ended);
-  letThrough.count_down();
-  while (!ended) std::this_thread::yield();
+  EXPECT_EQ(shared->ended, 0);
+  shared->letThrough.count_down();
+  while (shared->ended < 2) std::this_thread::yield();
 }
 
 }  // namespace
