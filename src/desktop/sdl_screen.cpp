@@ -178,8 +178,11 @@ std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file)
 
 std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file) {
   const auto size = SizeOfWebp(file);
+  // Every page of the content is a WebP within the largest side. Anything else, which the bundle's
+  // server may send too, would have to be decoded in the frame that asks for it.
   if (!size || glm::ivec2(*size) != FitWithin(glm::ivec2(*size), kAnySize)) {
-    return DecodeTexture(file);
+    engine::Log("A picture of the content is refused: it is no page of the content");
+    return nullptr;
   }
   const auto texture = std::make_shared<SdlTexture>(*size, textureBytes_);
   arrivals_.push_back({texture, std::move(file)});

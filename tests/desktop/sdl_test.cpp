@@ -81,7 +81,7 @@ TEST_F(SdlScreenTest, EachBatchHasItsOwnClipAndTheSavedPictureShowsIt) {
   ExpectPixel(150, 110, {128, 128, 255});
 }
 
-TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneIsRefused) {
+TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneOrOneOfAnotherKindIsRefused) {
   // The same two pixels.
   constexpr char kWebp[] =
       "\x52\x49\x46\x46\x1C\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x4C\x10\x00\x00\x00\x2F\x01\x00"
@@ -97,6 +97,8 @@ TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneIsRefused) {
   ExpectPixel(10, 60, {128, 0, 127});
   ExpectPixel(190, 60, {0, 0, 255});
   EXPECT_FALSE(screen.DecodeAhead(std::string(file.substr(0, file.size() - 4))));
+  // A sound picture that is no page would be decoded in the frame that asks for it.
+  EXPECT_FALSE(screen.DecodeAhead(std::string(kPng, sizeof kPng - 1)));
 }
 
 TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {

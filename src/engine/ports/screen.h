@@ -111,8 +111,8 @@ class Screen {
   /// need more memory or time than a picture of its place, is refused. With `keepFitted`, a scaled
   /// one also comes as a file, as does one whose file is far larger than its pixels.
   virtual Decoding DecodeToFit(std::string path, Vec2 largest, bool keepFitted = false) = 0;
-  /// The same for a file that is known to be sound. The screen may decode it while the game goes
-  /// on, and waits for it only in a frame that draws it.
+  /// A page of the content, which comes from a server: the screen may decode it while the game
+  /// goes on, and waits for it only in a frame that draws it. None for a file that is no page.
   virtual std::shared_ptr<Texture> DecodeAhead(std::string file) { return DecodeTexture(file); }
   virtual std::shared_ptr<Texture> MakeTexture(const Bitmap& bitmap) = 0;
   /// The list and its textures stay valid until the next frame begins.
