@@ -296,26 +296,35 @@ TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
   EXPECT_EQ(interlaced.bitmap.pixels, plain.bitmap.pixels);
 }
 
-TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
-  PictureBudget budget(8 * kMegabyte);
-  // Each holds 6 MB of coefficients.
-  const std::string file = make::ProgressiveJpeg({1000, 1000});
-  std::latch holding(1), waiting(1), letGo(1);
-  std::atomic<bool> held = false;
-  engine::FittedPicture first, second;
-  std::thread one([&] {
-    first = DecodeToFit(
+/// A decode of `file` that holds more than half of `budget` and stays there until `letGo`; it has
+/// got that far when this returns.
+std::thread HeldAtHalfTheBudget(PictureBudget& budget, const std::string& file, std::latch& letGo,
+                                engine::FittedPicture& result) {
+  auto holding = std::make_shared<std::latch>(1);
+  std::thread decode([&budget, &file, &letGo, &result, holding] {
+    bool held = false;
+    result = DecodeToFit(
         file, kIcon,
         [&] {
-          if (budget.Held() > 4 * kMegabyte && !held.exchange(true)) {
-            holding.count_down();
+          if (budget.Held() > budget.Bytes() / 2 && !std::exchange(held, true)) {
+            holding->count_down();
             letGo.wait();
           }
           return true;
         },
         budget);
   });
-  holding.wait();
+  holding->wait();
+  return decode;
+}
+
+TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
+  PictureBudget budget(8 * kMegabyte);
+  // Each holds 6 MB of coefficients.
+  const std::string file = make::ProgressiveJpeg({1000, 1000});
+  std::latch waiting(1), letGo(1);
+  engine::FittedPicture first, second;
+  std::thread one = HeldAtHalfTheBudget(budget, file, letGo, first);
   std::atomic<bool> waited = false;
   std::thread two([&] {
     second = DecodeToFit(
@@ -339,21 +348,9 @@ TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
 TEST(PictureBudget, OneWhoWaitsForRoomStopsWhenNoLongerWanted) {
   PictureBudget budget(8 * kMegabyte);
   const std::string file = make::ProgressiveJpeg({1000, 1000});
-  std::latch holding(1), letGo(1);
-  std::atomic<bool> held = false;
-  std::thread one([&] {
-    DecodeToFit(
-        file, kIcon,
-        [&] {
-          if (budget.Held() > 4 * kMegabyte && !held.exchange(true)) {
-            holding.count_down();
-            letGo.wait();
-          }
-          return true;
-        },
-        budget);
-  });
-  holding.wait();
+  std::latch letGo(1);
+  engine::FittedPicture first;
+  std::thread one = HeldAtHalfTheBudget(budget, file, letGo, first);
   const engine::FittedPicture second = DecodeToFit(
       file, kIcon, [] { return DecodeAccount::Current() != nullptr; }, budget);
   letGo.count_down();
