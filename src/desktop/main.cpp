@@ -68,12 +68,13 @@ int Play(const DeviceOptions& options) {
   SystemClock clock;
   SdlInput input;
   Machine machine(Machine::Kind::Attended, options, clock, input);
+  engine::App app(machine.device, std::random_device()());
+  if (!app.Start("Intro")) return 1;
+  // The intro's pages are decoded meanwhile.
+  machine.screen.ShowWindow();
   if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
     machine.screen.SetIcon(*icon);
   }
-
-  engine::App app(machine.device, std::random_device()());
-  if (!app.Start("Intro")) return 1;
   for (bool first = true; !input.Closed() && !app.QuitRequested(); first = false) {
     input.Pump(machine.screen.Size());
     app.Frame();

@@ -98,9 +98,10 @@ class SdlScreen::SdlTexture : public engine::Texture {
 };
 
 SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
-    : drawsEveryFrame(kind == Kind::Window) {
+    : drawsEveryFrame(kind == Kind::Window), title_(title) {
   try {
-    Open(kind, size, title);
+    Open(kind, size);
+    if (kind == Kind::Offscreen) ShowWindow();
   } catch (...) {
     Close();
     throw;
@@ -113,7 +114,7 @@ SdlScreen::~SdlScreen() {
   Close();
 }
 
-void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
+void SdlScreen::Open(Kind kind, ScreenSize size) {
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (kind == Kind::Offscreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -139,16 +140,22 @@ void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
     SDL_GL_SetAttribute(channel, 8);
   }
 
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.width, size.height, flags);
+  windowFlags_ = flags;
+  size_ = {size.width, size.height};
+}
+
+void SdlScreen::ShowWindow() {
+  if (renderer_) return;
+  const glm::ivec2 size = size_;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, windowFlags_);
   if (!window_) Fail("cannot open a window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_ || SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend()) != 0) {
     Fail("cannot draw with OpenGL");
   }
   // A device's screen keeps its size: in a window of another size, picture and touches are scaled.
-  SDL_RenderSetLogicalSize(renderer_, size.width, size.height);
-  size_ = {size.width, size.height};
+  SDL_RenderSetLogicalSize(renderer_, size.x, size.y);
 }
 
 void SdlScreen::Close() {
@@ -197,6 +204,7 @@ std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bi
 
 std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const void* pixels,
                                                    int pitch) {
+  ShowWindow();
   const auto texture = std::make_shared<SdlTexture>(glm::ivec2(width, height), textureBytes_);
   return texture->Upload(renderer_, pixels, pitch) ? texture : nullptr;
 }
@@ -252,6 +260,7 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {
+  ShowWindow();
   lastFrame_ = &frame;
   drawCalls_ = static_cast<int>(frame.batches.size());
   UploadArrivals(frame);
@@ -306,6 +315,7 @@ void SdlScreen::WaitForNextFrame() {
 }
 
 void SdlScreen::SetIcon(std::string_view file) {
+  ShowWindow();
   engine::Bitmap icon = Unpremultiplied(desktop::DecodeToFit(file, kAnySize).bitmap);
   const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(
       icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, kFormat));
@@ -313,6 +323,7 @@ void SdlScreen::SetIcon(std::string_view file) {
 }
 
 engine::Bitmap SdlScreen::Picture() {
+  ShowWindow();
   if (lastFrame_) Draw(*lastFrame_);
   engine::Bitmap picture{static_cast<int>(size_.x), static_cast<int>(size_.y)};
   picture.pixels.resize(std::size_t{4} * picture.width * picture.height);
