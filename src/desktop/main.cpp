@@ -70,15 +70,17 @@ int Play(const DeviceOptions& options) {
   Machine machine(Machine::Kind::Attended, options, clock, input);
   engine::App app(machine.device, std::random_device()());
   if (!app.Start("Intro")) return 1;
-  // The intro's pages are decoded meanwhile.
-  machine.screen.ShowWindow();
-  if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
-    machine.screen.SetIcon(*icon);
-  }
   for (bool first = true; !input.Closed() && !app.QuitRequested(); first = false) {
     input.Pump(machine.screen.Size());
+    // The first frame asks for the intro's pages before it makes the window, which it shows them
+    // in: they are decoded meanwhile.
     app.Frame();
-    if (first) engine::Log("The first picture is shown");
+    if (first) {
+      engine::Log("The first picture is shown");
+      if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
+        machine.screen.SetIcon(*icon);
+      }
+    }
     machine.screen.WaitForNextFrame();
   }
   // A phone takes an app to the background before it ends it.
