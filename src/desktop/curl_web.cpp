@@ -1,13 +1,12 @@
 #include "desktop/curl_web.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "desktop/modules.h"
 #include "engine/base/log.h"
 
 namespace desktop {
@@ -17,15 +16,8 @@ constexpr std::string_view kFileScheme = "file://";
 
 /// On a thread of its own, so that no frame waits for the loading.
 std::unique_ptr<HttpConnections> LoadConnections(std::string& failure) {
-  const auto beside = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  void* module = dlopen((beside / HttpConnections::kModule).c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* maker = module ? dlsym(module, HttpConnections::kMaker) : nullptr;
-  if (!maker) {
-    const char* error = dlerror();
-    failure = error ? error : "no module";
-    return nullptr;
-  }
-  // The module stays for as long as the program runs: its library keeps state of its own.
+  void* const maker = ModuleFunction(HttpConnections::kModule, HttpConnections::kMaker, failure);
+  if (!maker) return nullptr;
   return std::unique_ptr<HttpConnections>(reinterpret_cast<HttpConnections* (*)()>(maker)());
 }
 
