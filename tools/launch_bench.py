@@ -32,9 +32,20 @@ def read_status(pid, key):
     return 0
 
 
+# Libraries by the part of the game that brings them: the rest are the window's and its driver's.
+KINDS = {
+    "sound": r"openal|asound|pulse|jack|sndio|vorbis|ogg|FLAC|opus|mp3lame|mpg123|sndfile",
+    "text": r"pango|cairo|harfbuzz|fontconfig|freetype|pixman|glib|gobject|gio|fribidi|thai|"
+            r"datrie|graphite|brotli",
+    "servers": r"curl|ssl|crypto|gnutls|nettle|hogweed|gmp|nghttp|ssh|krb|k5crypto|gssapi|ldap|"
+               r"lber|idn|psl|rtmp|sasl|tasn|p11|unistring|keyutils|com_err",
+}
+
+
 def owners(pid, program):
     """Resident bytes of the process by what maps them."""
-    sums = {"libraries": 0, "program": 0, "heap and anonymous": 0, "other": 0}
+    sums = {"libraries": 0} | {f"  of which {kind}": 0 for kind in KINDS} | {
+        "program": 0, "heap and anonymous": 0, "other": 0}
     libraries = set()
     name = None
     with open(f"/proc/{pid}/smaps") as smaps:
@@ -49,6 +60,9 @@ def owners(pid, program):
             if ".so" in os.path.basename(name):
                 sums["libraries"] += rss
                 libraries.add(name)
+                for kind, pattern in KINDS.items():
+                    if re.search(pattern, os.path.basename(name)):
+                        sums[f"  of which {kind}"] += rss
             elif name == program:
                 sums["program"] += rss
             elif name in ("", "[heap]") or name.startswith("[anon"):
@@ -114,7 +128,7 @@ def main():
     env = dict(os.environ, DISPLAY=display)
     env.pop("LUMO_PIP_LOG", None)
     env.pop("WAYLAND_DISPLAY", None)
-    bare = [os.path.join(arguments.bin, "bare-window"), arguments.screen]
+    bare = [os.path.realpath(os.path.join(arguments.bin, "bare-window")), arguments.screen]
     rows = {"bare": []} | {game: [] for game in games}
     folders = [tempfile.TemporaryDirectory() for _ in games]
     commands = {game: [game, "--screen", arguments.screen, "--data-dir", folder.name] +
@@ -129,7 +143,8 @@ def main():
             launch = Launch(bare, env)
             shown = launch.wait_for("The first picture is shown")
             launch.drain_for(1)
-            rows["bare"].append((shown, read_status(launch.process.pid, "VmHWM:"), None))
+            pid = launch.process.pid
+            rows["bare"].append((shown, read_status(pid, "VmHWM:"), owners(pid, bare[0])))
             launch.end()
             said = [f"turn {turn + 1}: bare {1e3 * shown:.0f} ms {rows['bare'][-1][1] / MB:.1f} MB"]
             for game, command in commands.items():
@@ -154,15 +169,16 @@ def main():
     bare_shown, bare_peak = median("bare", 0), median("bare", 1)
     print(f"\nat {arguments.screen}, medians of {arguments.turns} launches each, in turn")
     print(f"bare window: first picture {1e3 * bare_shown:.0f} ms, peak {bare_peak / MB:.1f} MB")
-    for game in games:
+    for game in ["bare"] + games:
         shown, peak = median(game, 0), median(game, 1)
-        print(f"{game}: first picture {1e3 * shown:.0f} ms, {shown / bare_shown:.2f} times; "
-              f"peak in the menu {peak / MB:.1f} MB, {(peak - bare_peak) / MB:.1f} MB more")
+        if game != "bare":
+            print(f"{game}: first picture {1e3 * shown:.0f} ms, {shown / bare_shown:.2f} times; "
+                  f"peak in the menu {peak / MB:.1f} MB, {(peak - bare_peak) / MB:.1f} MB more")
         count = statistics.median(row[2][1] for row in rows[game])
         for owner in rows[game][0][2][0]:
             value = statistics.median(row[2][0][owner] for row in rows[game])
             extra = f" in {count:.0f} files" if owner == "libraries" else ""
-            print(f"  resident in the menu, {owner}: {value / MB:.1f} MB{extra}")
+            print(f"  resident at the end, {owner}: {value / MB:.1f} MB{extra}")
     with open("/proc/loadavg") as load:
         print("load average at the end:", " ".join(load.read().split()[:3]))
 
