@@ -61,6 +61,15 @@ SDL_Rect ToPixels(const engine::Rect& rect) {
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// Fontconfig links what it keeps by offsets, which the leak checker cannot follow, and SDL never
+// shuts D-Bus down. A program can have only one such list, and every program has a screen, while
+// the typesetter may lie in a module.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so";
+}
+#endif
+
 class SdlScreen::SdlTexture : public engine::Texture {
  public:
   SdlTexture(glm::ivec2 size, std::size_t& totalBytes) : size_(size), totalBytes_(totalBytes) {
