@@ -314,9 +314,23 @@ OpenAlSpeaker::~OpenAlSpeaker() = default;
 std::unique_ptr<engine::Voice> OpenAlSpeaker::Play(const engine::SoundFile& sound,
                                                    const engine::VoiceSettings& settings) {
   if (output_) return Start(sound, settings, 0);
-  const float seconds = sound ? Seconds(sound) : 0;
+  const float seconds = sound ? LengthOf(sound) : 0;
   if (seconds <= 0) return nullptr;
   return std::make_unique<TimedVoice>(*this, sound, settings, seconds);
+}
+
+float OpenAlSpeaker::LengthOf(const engine::SoundFile& sound) {
+  const auto known = std::ranges::find_if(lengths_, [&](const auto& length) {
+    return length.first == sound || *length.first == *sound;
+  });
+  if (known != lengths_.end()) {
+    lengths_.splice(lengths_.begin(), lengths_, known);
+    return known->second;
+  }
+  constexpr std::size_t kLengthsKept = 32;
+  lengths_.emplace_front(sound, Seconds(sound));
+  if (lengths_.size() > kLengthsKept) lengths_.pop_back();
+  return lengths_.front().second;
 }
 
 std::unique_ptr<engine::Voice> OpenAlSpeaker::Start(const engine::SoundFile& sound,
@@ -395,7 +409,7 @@ void OpenAlSpeaker::SetSuspended(bool suspended) {
 
 void OpenAlSpeaker::Poll() {
   // The first picture is shown before the second poll.
-  if (!output_ && ++polls_ == 2) OpenSoundCard();
+  if (!output_ && polls_ < 2 && ++polls_ == 2) OpenSoundCard();
   if (suspended_ || !output_) return;
   if (!output_->loopback) return FeedPlaybacks();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/ports/clock.h"
@@ -61,6 +62,8 @@ class OpenAlSpeaker : public engine::Speaker {
   std::unique_ptr<engine::Voice> Start(const engine::SoundFile& sound,
                                        const engine::VoiceSettings& settings, double fromSeconds);
   void OpenSoundCard();
+  /// Of sounds that nobody hears, without decoding them each time.
+  float LengthOf(const engine::SoundFile& sound);
   std::shared_ptr<Playback> Prepare(const engine::SoundFile& sound);
   bool MakeRoomFor(int priority);
   void FeedPlaybacks();
@@ -68,7 +71,8 @@ class OpenAlSpeaker : public engine::Speaker {
 
   const engine::Clock& clock_;
   std::unique_ptr<Output> output_;
-  std::vector<TimedVoice*> timed_;  ///< Waiting for the sound card.
+  std::vector<TimedVoice*> timed_;                          ///< Waiting for the sound card.
+  std::list<std::pair<engine::SoundFile, float>> lengths_;  ///< The last played comes first.
   engine::Vec3 listener_{0};
   int polls_ = 0;
   std::list<KeptSound> kept_;                         ///< The last played comes first.
