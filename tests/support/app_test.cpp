@@ -63,6 +63,13 @@ std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
   return size ? std::make_shared<BlindTexture>(*size) : nullptr;
 }
 
+std::shared_ptr<Texture> BlindScreen::DecodeAhead(std::string file, Vec2 largest) {
+  const auto size = SizeOfPicture(file);
+  if (!size) return nullptr;
+  return std::make_shared<BlindTexture>(
+      Vec2(desktop::FitWithin(glm::ivec2(*size), glm::max(glm::ivec2(largest), glm::ivec2(1)))));
+}
+
 Decoding BlindScreen::DecodeToFit(std::string path, Vec2 largest, bool keepFitted) {
   decoded.push_back(path);
   return Decoding(

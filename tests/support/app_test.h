@@ -59,6 +59,8 @@ class BlindScreen : public engine::Screen {
 
   engine::Vec2 Size() const override { return size; }
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  /// At the size that a real screen would give it.
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override { lastFrame = frame; }

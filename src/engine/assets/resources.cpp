@@ -44,6 +44,20 @@ void Resources::ReleaseTextures() {
   }
 }
 
+std::vector<std::shared_ptr<const Page>> Resources::DecodedPages() const {
+  std::vector<std::shared_ptr<const Page>> pages;
+  for (const auto& [key, asset] : assets_) {
+    if (key.first != typeid(Sheet)) continue;
+    for (const Sprite& sprite : static_cast<const Sheet*>(asset.get())->sprites) {
+      for (const Sprite::Frame& frame : sprite.frames) {
+        if (frame.page->DecodedBytes() > 0 && std::ranges::find(pages, frame.page) == pages.end())
+          pages.push_back(frame.page);
+      }
+    }
+  }
+  return pages;
+}
+
 Asset<void> LoadCached(const std::type_info& type, const std::string& path,
                        Asset<void> (*read)(const std::string&)) {
   // A sprite shares the life of its sheet, and an entry for it would keep that in use for good.
