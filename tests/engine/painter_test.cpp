@@ -19,7 +19,8 @@ TEST(PageSizes, AScreenTakesTheSmallestPagesThatGiveEachPixelATexel) {
   for (const auto& [screen, density, share] : std::initializer_list<Case>{
            {{1280, 720}, 0, 1},       // 0.67 pixels a unit: the small pages, nearly exact
            {{800, 480}, 0, 0.635f},   // 0.44: the small ones, decoded smaller
-           {{1024, 768}, 1, 0.547f},  // 0.71: a little past the small ones
+           {{1280, 800}, 0, 1},       // 0.74: as good as the small ones
+           {{1600, 900}, 1, 0.641f},  // 0.83: the large ones, decoded smaller
            {{2400, 1080}, 1, 1},      // 1.0: the large ones, whole, since scaling softens
            {{1080, 2400}, 1, 1},      // upright, the same
            {{2048, 1536}, 1, 1},      // 1.42: the largest there are
@@ -31,14 +32,14 @@ TEST(PageSizes, AScreenTakesTheSmallestPagesThatGiveEachPixelATexel) {
 }
 
 TEST_F(Painting, ASheetsPagesComeAtTheSizeThatTheScreenTakes) {
-  screen.size = {1024, 768};
+  screen.size = {1600, 900};
   const auto sprite = Load<Sprite>("packs/pirate/tile/name");
   const Sprite::Frame& frame = sprite->Shown();
   EXPECT_EQ(&frame, &sprite->frames[1]);
   const Vec2 baked =
       support::BlindScreen::SizeOfPicture(TheResources().Read(frame.page->File())).value();
-  EXPECT_NEAR(frame.page->TexturePixels().x, baked.x * 0.547f, 1);
-  EXPECT_NEAR(frame.page->TexturePixels().y, baked.y * 0.547f, 1);
+  EXPECT_NEAR(frame.page->TexturePixels().x, baked.x * 0.641f, 1);
+  EXPECT_NEAR(frame.page->TexturePixels().y, baked.y * 0.641f, 1);
   ASSERT_TRUE(frame.page->Get());
   const Vec2 texture = frame.page->Get()->Size();
   EXPECT_LE(glm::distance(texture, frame.page->TexturePixels()), 1.5f);

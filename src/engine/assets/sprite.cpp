@@ -116,8 +116,13 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
 PageSize ChoosePageSize(Vec2 screenPixels, const std::array<float, kDensities>& densities) {
   // The canvas stands on the screen's shorter side.
   const float needed = std::min(screenPixels.x, screenPixels.y) / kCanvasHeight;
+  // Stretched by less than a tenth, a page looks as sharp as the screen: the smaller pages serve
+  // screens of up to 816 pixels, 800 among them. The larger would hold three times their texels.
+  constexpr float kUnseenStretch = 1.08f;
   PageSize taken{kDensities - 1};
-  while (taken.density > 0 && densities[taken.density - 1] >= needed) --taken.density;
+  while (taken.density > 0 && densities[taken.density - 1] * kUnseenStretch >= needed) {
+    --taken.density;
+  }
   // A page a little larger than the screen needs is kept as it was baked, since each step of
   // scaling softens it; one that holds twice as many texels as the screen shows is not.
   constexpr float kMostShareKept = 0.5f;
