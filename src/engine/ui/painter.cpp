@@ -67,14 +67,20 @@ void Painter::Fill(const Rect& area) { Draw(nullptr, area); }
 void Painter::DrawPart(const Sprite& sprite, const Rect& area, const Rect& part,
                        const Affine& toPixels, Color tint) {
   const Rect pixels = toPixels.Bounds(area);
-  if (pixels.Intersection(nearScreen_).Empty() && !ComesNear(sprite, part, pixels)) return;
   const Sprite::Frame& frame = sprite.Shown();
+  // A page that is there already needs no foresight.
+  if (pixels.Intersection(nearScreen_).Empty() &&
+      (frame.page->DecodedBytes() > 0 || !ComesNear(sprite, part, pixels))) {
+    return;
+  }
   const auto& texture = Use(frame.page);
   if (!texture || tint.a <= 0 || pixels.Intersection(clip_).Empty()) return;
-  const Vec2 texels = frame.uv.Size() * part.Size() * texture->Size() / area.Size() /
-                      Vec2(glm::length(toPixels.x), glm::length(toPixels.y));
-  frame.page->leastTexelsPerPixel =
-      std::min({frame.page->leastTexelsPerPixel, std::abs(texels.x), std::abs(texels.y)});
+  const Vec2 drawn = area.Size() * Vec2(glm::length(toPixels.x), glm::length(toPixels.y));
+  if (drawn.x > 0 && drawn.y > 0) {
+    const Vec2 texels = glm::abs(frame.uv.Size() * part.Size()) * texture->Size() / drawn;
+    frame.page->leastTexelsPerPixel =
+        std::min({frame.page->leastTexelsPerPixel, texels.x, texels.y});
+  }
   const auto uv = [&](Vec2 share) {
     return frame.uv.min + frame.uv.Size() * Vec2(share.x, 1 - share.y);
   };
