@@ -45,6 +45,29 @@ TEST_F(Painting, ASheetsPagesComeAtTheSizeThatTheScreenTakes) {
   EXPECT_LE(glm::distance(texture, frame.page->TexturePixels()), 1.5f);
 }
 
+TEST_F(Painting, ASheetThatSaysItsDensitiesIsTakenByThemAndOneOutOfOrderIsRefused) {
+  screen.size = {1280, 720};
+  const auto sheet = [](const std::string& smaller, const std::string& larger) {
+    const auto density = [](const std::string& texels, const std::string& file) {
+      return R"({"texelsPerUnit": )" + texels + R"(, "pages": [{"file": ")" + file +
+             R"(", "size": [10, 10]}]})";
+    };
+    return R"({"size": [100, 100], "densities": [)" + density(smaller, "a.webp") + ", " +
+           density(larger, "b.webp") +
+           R"(], "sprites": [{"id": "dot", "bounds": [0, 0, 10, 10], "pivot": [0, 0],
+               "frames": [{"page": 0, "rect": [0, 0, 10, 10]}, {"page": 0, "rect": [0, 0, 10, 10]}]}]})";
+  };
+  // Half the usual sharpness: this screen needs the sharper of the two.
+  AddFile("things/soft.sheet", sheet("0.35", "0.65"));
+  EXPECT_EQ(Load<Sprite>("things/soft/dot")->shown, 1);
+  AddFile("things/turned.sheet", sheet("1.3", "0.7"));
+  EXPECT_THROW(Load<Sprite>("things/turned/dot"), ContentError);
+  AddFile("things/none.sheet", sheet("0", "0.7"));
+  EXPECT_THROW(Load<Sprite>("things/none/dot"), ContentError);
+  AddFile("things/huge.sheet", sheet("0.7", "1e30"));
+  EXPECT_THROW(Load<Sprite>("things/huge/dot"), ContentError);
+}
+
 TEST_F(Painting, PagesOutOfSightMakeRoomForNewOnesAndPagesInSightStay) {
   std::vector<const Sprite*> backdrops;
   std::vector<Asset<Sheet>> sheets;
