@@ -30,7 +30,6 @@ void Painter::BeginFrame() {
   screen_ = {{0, 0}, size};
   nearScreen_ = {Vec2(-kNear * size.y), size + kNear * size.y};
   lastPlaces_ = std::exchange(places_, {});
-  places_.clear();
   worldToPixels_ = Affine::Of(size * 0.5f, 0, Vec2(1, -1) * size.y / kWorldHeight);
   // The smaller pages get less, by their share of the pixels, and at least as much as before.
   const PageSize taken = ChoosePageSize(size, kUsualDensities);
