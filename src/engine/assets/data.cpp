@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -56,10 +57,14 @@ const std::string& Data::Text() const {
 bool Data::Flag() const { return Choice("false true") == 1; }
 
 int Data::Whole() const {
-  int number = 0;
+  // Read wider than an int, so that no numeral of an int's range, its least included, overflows
+  // on the way to the bound; a wider one is no whole number that the game knows.
+  std::int64_t number = 0;
   if (!Parse(Text(), number)) Fail(text_ + " is not a whole number");
-  if (std::abs(number) > kLargestNumber) Fail(text_ + " is beyond any that the game can use");
-  return number;
+  if (number < -kLargestNumber || number > kLargestNumber) {
+    Fail(text_ + " is beyond any that the game can use");
+  }
+  return static_cast<int>(number);
 }
 
 float Data::Number() const {

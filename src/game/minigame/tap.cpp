@@ -17,7 +17,8 @@ void BaseTapHandler::EndOfAction(const Callback& unblocking) {
 }
 
 void StandartTapHandler::Describe(Fields& fields) {
-  fields("answerType", answerType)("animValue", animValue)("duration", duration)("loops", loops);
+  fields("answerType", answerType)("animValue", animValue)("duration", duration, kChildsWatch)(
+      "loops", loops);
   fields("wrong", wrong);
 }
 
