@@ -23,6 +23,8 @@ using engine::TypesetText;
 using Span = MarkedText::Span;
 
 constexpr int kLargestBitmapSide = 16384;
+/// 16 MB: a few times the largest text that a screen shows. What lies beyond is not drawn.
+constexpr int kMostBitmapPixels = 1 << 22;
 
 template <typename T, auto Free>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
@@ -200,6 +202,7 @@ TypesetText PangoTypesetter::Typeset(const TextRequest& request, bool draw) {
   pango_extents_to_pixels(&ink, nullptr);
   ink = {ink.x - 1, ink.y - 1, std::min(ink.width + 2, kLargestBitmapSide),
          std::min(ink.height + 2, kLargestBitmapSide)};
+  ink.height = std::min(ink.height, kMostBitmapPixels / ink.width);
   result.bitmapOffset = {ink.x, ink.y};
   if (draw) result.bitmap = Paint(layout.get(), ink, request.color);
   return result;

@@ -34,7 +34,8 @@ class DataReader {
     }
     Substitute(data, parameters);
     for (const auto& [name, value] : arguments.Entries()) {
-      if (!parameters.used.contains(name)) value.Fail(path + " has no parameter " + name);
+      if (!parameters.used.contains(name))
+        value.Fail(path + " has no parameter " + Data::Shown(name));
     }
     Extend(data);
     return data;
@@ -180,7 +181,8 @@ class DataReader {
         Data::Entry entry{std::move(into.key->text_), std::move(data)};
         entry.value.line_ = into.key->line_;
         into.key.reset();
-        if (!into.keys.insert(entry.key).second) entry.value.Fail(entry.key + " is given twice");
+        if (!into.keys.insert(entry.key).second)
+          entry.value.Fail(Data::Shown(entry.key) + " is given twice");
         into.data.entries_.push_back(std::move(entry));
       }
     }
@@ -221,7 +223,7 @@ class DataReader {
       while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
       const std::string name = text.substr(start + 1, end - start - 1);
       const auto value = parameters.values.find(name);
-      if (value == parameters.values.end()) data.Fail("nothing is given for $" + name);
+      if (value == parameters.values.end()) data.Fail("nothing is given for $" + Data::Shown(name));
       parameters.used.insert(name);
       if (end - start == text.size()) {
         budget_.Charge(value->second, data);
@@ -239,8 +241,9 @@ class DataReader {
     for (Data::Entry& entry : data.entries_) Extend(entry.value);
     const Data base = Take(data, "extends");
     if (base.IsNull()) return;
-    if (!TheResources().Has(base.Text() + ".yaml")) base.Fail("there is no file " + base.Text());
-    if (++depth_ > kDeepestExtension) base.Fail(base.Text() + " extends itself");
+    if (!TheResources().Has(base.Text() + ".yaml"))
+      base.Fail("there is no file " + Data::Shown(base.Text()));
+    if (++depth_ > kDeepestExtension) base.Fail(Data::Shown(base.Text()) + " extends itself");
     Data merged = Read(base.Text(), Take(data, "with"));
     --depth_;
     Override(merged, std::move(data));

@@ -8,6 +8,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/painter.h"
+#include "engine/ui/words.h"
 
 namespace engine {
 
@@ -28,14 +29,22 @@ float PixelsPerUnit(const Object& object) {
 
 void Text::Describe(Fields& fields) {
   Graphic::Describe(fields);
-  fields("text", text)("font", font)("fontSize", fontSize)("minFontSize", minFontSize)("ink", ink);
+  // A letter larger than half the canvas is no text but a picture of one.
+  constexpr Range kLetters{0, 500};
+  fields("text", text, [](const std::string& words) { return WordsFault(words); })("font", font);
+  fields("fontSize", fontSize, kLetters)("minFontSize", minFontSize, kLetters)("ink", ink);
   fields("bold", bold)("markup", markup)("wrap", wrap)("alignment", alignment)("vertical",
                                                                                vertical);
 }
 
-TextRequest Text::Request(float width) const {
+TextRequest Text::Request(float width) {
+  // Whatever code sets, the typesetter gets no more than a frame can lay out.
+  if (text != boundedFrom_) {
+    boundedFrom_ = text;
+    bounded_ = BoundedWords(text);
+  }
   const float sharpness = PixelsPerUnit(object());
-  return {.text = text,
+  return {.text = bounded_,
           .markup = markup,
           .font = font,
           .language = TheLocalisation().CurrentLanguageCode(),
