@@ -78,13 +78,23 @@ class DataReader {
     return size;
   }
 
+  /// Of a file as it is written, before anything is worked in. The game's largest has 17 KB.
+  static constexpr std::size_t kLargestFileBytes = 1 << 20;
+
   /// A file as it is written.
   struct File {
     static Asset<File> Read(const std::string& path) {
       const auto file = std::make_shared<const std::string>(path + ".yaml");
       auto read = std::make_shared<File>();
+      std::string bytes = TheResources().Read(*file);
+      if (bytes.size() > kLargestFileBytes) {
+        // Refused before it is parsed: the parser holds a long value two or three times over
+        // before it hands it on, and each would cost as much again.
+        throw ContentError(*file + ":1: it is " + std::to_string(bytes.size()) +
+                           " bytes long, more than any file of data may be");
+      }
       try {
-        std::istringstream text(TheResources().Read(*file));
+        std::istringstream text(std::move(bytes));
         YAML::Parser parser(text);
         Builder builder(file, read->budget);
         parser.HandleNextDocument(builder);
