@@ -101,6 +101,14 @@ void Arrange(PangoLayout* layout, const TextRequest& request, const MarkedText& 
                                                                    : PANGO_ALIGN_RIGHT);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   if (request.width > 0) pango_layout_set_width(layout, pango_units_from_double(request.width));
+  if (request.width > 0 && (request.cut || request.mostLines > 0)) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    // A negative height counts lines.
+    const bool toHeight = request.cut && request.height > 0;
+    pango_layout_set_height(layout, toHeight ? pango_units_from_double(request.height)
+                                    : request.mostLines > 0 ? -request.mostLines
+                                                            : -1);
+  }
 }
 
 bool SplitsAWord(PangoLayout* layout) {

@@ -50,6 +50,7 @@ TextRequest Text::Request(float width) {
           .language = TheLocalisation().CurrentLanguageCode(),
           .size = fontSize * sharpness,
           .width = wrap ? std::max(std::round(width * sharpness), 1.0f) : 0,
+          .mostLines = wrap ? WordsBounds::kMostLines : 0,
           .bold = bold,
           .alignment = alignment,
           .color = ink};
@@ -71,11 +72,32 @@ Vec2 Text::Typeset(const Rect& rect) {
     typesetFor_ = request;
     typesetRoom_ = room;
     Typesetter& typesetter = TheDevice().typesetter;
-    while (minFontSize > 0 && request.size > minFontSize * sharpness) {
-      const TypesetText trial = typesetter.Measure(request);
-      const Vec2 size = trial.boxSize;
-      if (size.x <= room.x + 1 && size.y <= room.y + 1 && !trial.splitsAWord) break;
-      request.size = std::max(request.size * 0.93f, minFontSize * sharpness);
+    bool fits = true;
+    const auto fitsAt = [&](float size) {
+      TextRequest trial = request;
+      trial.size = size;
+      const TypesetText typeset = typesetter.Measure(trial);
+      fits = typeset.boxSize.x <= room.x + 1 && typeset.boxSize.y <= room.y + 1;
+      return fits && !typeset.splitsAWord;
+    };
+    const float least = minFontSize * sharpness;
+    if (minFontSize > 0 && !fitsAt(request.size) && request.size > least) {
+      // Words that do not fit at the least size fit at none above it, and go there at once.
+      if (!fitsAt(least)) {
+        request.size = least;
+      } else {
+        do {
+          request.size = std::max(request.size * 0.93f, least);
+        } while (request.size > least && !fitsAt(request.size));
+        if (request.size <= least) fits = true;
+      }
+    }
+    if (!fits && room.x > 0) {
+      // Words that are too many for their room even at their smallest are cut there, with an
+      // ellipsis, rather than spill over what lies beside them.
+      request.cut = true;
+      request.width = room.x;
+      request.height = wrap ? std::max(room.y, request.size) : 0;
     }
     typeset_ = typesetter.Draw(request);
     texture_ =

@@ -82,10 +82,10 @@ def _parameters(levels):
     return files
 
 
-def _every_text(words):
-    """Each language's file with every one of its texts in these words."""
+def _every_text(words, key="[a-z-]+"):
+    """Each language's file with every one of its texts, or the one of `key`, in these words."""
     value = json.dumps(words, ensure_ascii=False)
-    return [("texts/*.yaml", re.compile(r"^([a-z-]+): .*$", re.M), lambda found: f"{found[1]}: {value}")]
+    return [("texts/*.yaml", re.compile(f"^({key}): .*$", re.M), lambda found: f"{found[1]}: {value}")]
 
 
 def _chained(links):
@@ -131,12 +131,19 @@ def _mutations():
         + [(name, None, text) for name, text in _templates(15, 4).items()],
         "parameters": [(MENU, child, "  - {extends: hostile/d0, with: {p: xxxxxxxxxx}}\n" + child)]
         + [(name, None, text) for name, text in _parameters(10).items()],
-        "long-word": _every_text("a" * 1_000_000),
+        "long-word": _every_text("a" * 1_000_000, "about"),
         "stacked-marks": _every_text("a" + "\u0301" * 10_000),
         "emoji": _every_text("\U0001F600" * 100_000),
         "direction-overrides": _every_text("\u202Ex" * 2_000),
-        "many-words": _every_text("word " * 200_000),
+        "many-words": _every_text("word " * 200_000, "about"),
         "many-lines": _every_text("line\n" * 20_000),
+        # The most of each kind that a text may hold.
+        "bounded-word": _every_text("a" * 1_000),
+        "bounded-marks": _every_text(("a" + "\u0301" * 4) * 110),
+        "bounded-emoji": _every_text("\U0001F600" * 250),
+        "bounded-directions": _every_text("\u202Ex" * 8 + "word " * 190),
+        "bounded-lines": _every_text("line\n" * 11 + "word " * 180),
+        "bounded-scripts": _every_text("a\u0627\u0e01\u4e00\u0915\u05d0" * 70),
         "huge-heading": [("scenes/parents/heading.yaml", "fontSize: 56", "fontSize: 1000000")],
         "chained-sound": [("shared/sounds/right.ogg", None, _chained(10_000))],
         "least-int": [(MENU, "Delay: 850", "Delay: -2147483648")],

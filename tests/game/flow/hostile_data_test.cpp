@@ -154,10 +154,10 @@ TEST_F(HostileData, NumbersAndTextsOfAScenesComponentsAreRefusedWithTheirLine) {
        "hostile/Scene.yaml:2: inf is not a number"},
       {"a heading of a million", component("Text: {fontSize: 1000000}"),
        "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 500"},
-      {"a word of 5,000 letters", component("Text: {text: " + std::string(5000, 'a') + "}"),
-       "hostile/Scene.yaml:2: a text is at most 4096 bytes long"},
+      {"a word of 2,000 letters", component("Text: {text: " + std::string(2000, 'a') + "}"),
+       "hostile/Scene.yaml:2: a text is at most 1024 bytes long"},
       {"a letter under 100 marks", component("Text: {text: a" + Repeated("\u0301", 100) + "}"),
-       "hostile/Scene.yaml:2: a letter carries at most 8 marks"},
+       "hostile/Scene.yaml:2: a letter carries at most 4 marks"},
   };
   ExpectRefusals("hostile/Scene.yaml", component("Text: {text: Hello}"), mutations,
                  [] { BuildScene("hostile/Scene"); });

@@ -219,13 +219,15 @@ TEST_F(ParentsPage, ATranslationTooLongToLayOutIsRefusedWithItsLinesAndThePageSt
     for (int i = 0; i < times; ++i) all += text;
     return all;
   };
-  const std::pair<std::string, std::string> kinds[] = {
-      {std::string(100'000, 'a'), "bytes long"},
-      {"a" + repeated("\u0301", 1'000), "marks"},
-      {repeated("\u202Ex", 1'000), "direction"},
-      {repeated("line\\n", 100), "lines"},
+  // The refusal's line, and what it says.
+  const std::tuple<std::string, std::string, std::string> kinds[] = {
+      {std::string(2'000, 'a'), ":2: ", "a text is at most 1024 bytes"},
+      {"a" + repeated("\u0301", 100), ":2: ", "a letter carries at most"},
+      {repeated("\u202Ex", 20), ":2: ", "a text changes its direction at most"},
+      {repeated("line\\n", 20), ":2: ", "a text has at most"},
+      {std::string(100'000, 'a'), ":1: ", "bytes long, more than any file"},
   };
-  for (const auto& [words, bound] : kinds) {
+  for (const auto& [words, line, bound] : kinds) {
     Restart();
     const std::string honest = TheResources().Read("texts/German.yaml");
     std::string german;
@@ -237,7 +239,7 @@ TEST_F(ParentsPage, ATranslationTooLongToLayOutIsRefusedWithItsLinesAndThePageSt
     TheLocalisation().SetCurrentLanguage("German");
     Open();
     const std::vector<std::string> errors = TakeErrors();
-    EXPECT_THAT(errors, Contains(AllOf(StartsWith("texts/German.yaml:2: "), HasSubstr(bound))));
+    EXPECT_THAT(errors, Contains(AllOf(StartsWith("texts/German.yaml" + line), HasSubstr(bound))));
     EXPECT_THAT(errors, Each(StartsWith("texts/German.yaml:")));
     EXPECT_EQ(Named("AboutUs").Child("Text").Get<Text>().text, "About Us") << bound;
 
