@@ -2,18 +2,15 @@
 
 #include <gmock/gmock.h>
 
+#include "support/app_test.h"
+
 namespace {
 
 using engine::BoundedWords;
 using engine::WordsBounds;
 using engine::WordsFault;
+using support::Repeated;
 using testing::HasSubstr;
-
-std::string Repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
 
 TEST(Words, TheGamesOwnScriptsAreWithinTheBoundsAndComeBackAsTheyAre) {
   for (const std::string& words : std::initializer_list<std::string>{

@@ -146,6 +146,7 @@ def _mutations():
         "bounded-scripts": _every_text("a\u0627\u0e01\u4e00\u0915\u05d0" * 70),
         "huge-heading": [("scenes/parents/heading.yaml", "fontSize: 56", "fontSize: 1000000")],
         "chained-sound": [("shared/sounds/right.ogg", None, _chained(10_000))],
+        "chained-wear": [("shared/sounds/wear.ogg", None, _chained(10_000))],
         "least-int": [(MENU, "Delay: 850", "Delay: -2147483648")],
         "long-wait": [(MENU, "Delay: 850", "Delay: 1000000")],
         "long-key": [(MENU, "children:\n", "? " + "k" * 15_000_000 + "\n: 0\nchildren:\n")],

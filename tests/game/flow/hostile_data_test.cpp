@@ -8,14 +8,9 @@
 namespace {
 
 using namespace engine;
+using support::Repeated;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-std::string Repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
 
 /// Ten levels of aliases, each ten of the one before: a few hundred bytes for 10^10 nodes.
 std::string AliasList() {

@@ -214,17 +214,12 @@ TEST_F(ParentsPage, NoTextOutgrowsItsPlaceInAnyLanguage) {
 /// A translation of which every text is too much for a frame to lay out, as a careless or hostile
 /// content server could send it. Each text is refused with its line, and shown in English.
 TEST_F(ParentsPage, ATranslationTooLongToLayOutIsRefusedWithItsLinesAndThePageStaysInUse) {
-  const auto repeated = [](std::string_view text, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += text;
-    return all;
-  };
   // The refusal's line, and what it says.
   const std::tuple<std::string, std::string, std::string> kinds[] = {
       {std::string(2'000, 'a'), ":2: ", "a text is at most 1024 bytes"},
-      {"a" + repeated("\u0301", 100), ":2: ", "a letter carries at most"},
-      {repeated("\u202Ex", 20), ":2: ", "a text changes its direction at most"},
-      {repeated("line\\n", 20), ":2: ", "a text has at most"},
+      {"a" + support::Repeated("\u0301", 100), ":2: ", "a letter carries at most"},
+      {support::Repeated("\u202Ex", 20), ":2: ", "a text changes its direction at most"},
+      {support::Repeated("line\\n", 20), ":2: ", "a text has at most"},
       {std::string(100'000, 'a'), ":1: ", "bytes long, more than any file"},
   };
   for (const auto& [words, line, bound] : kinds) {
