@@ -22,7 +22,7 @@ struct TextRequest {
   /// after the lines that fit `height` pixels, or with no height each line on its own.
   bool cut = false;
   float height = 0;
-  /// Above 0, with wrapping, lines beyond this many are cut so too.
+  /// Above 0, a text that wraps shows no more lines than this, the last ending in an ellipsis.
   int mostLines = 0;
   bool bold = false;
   TextAlignment alignment = TextAlignment::Start;
