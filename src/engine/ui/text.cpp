@@ -31,7 +31,10 @@ void Text::Describe(Fields& fields) {
   Graphic::Describe(fields);
   // A letter larger than half the canvas is no text but a picture of one.
   constexpr Range kLetters{0, 500};
-  fields("text", text, [](const std::string& words) { return WordsFault(words); })("font", font);
+  fields("text", text, [](const std::string& words) { return WordsFault(words); });
+  fields("font", font, [](const std::string& family) {
+    return family.size() <= 64 ? "" : "a font is the name of one family, of at most 64 bytes";
+  });
   fields("fontSize", fontSize, kLetters)("minFontSize", minFontSize, kLetters)("ink", ink);
   fields("bold", bold)("markup", markup)("wrap", wrap)("alignment", alignment)("vertical",
                                                                                vertical);

@@ -154,6 +154,8 @@ TEST_F(HostileData, NumbersAndTextsOfAScenesComponentsAreRefusedWithTheirLine) {
        "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 500"},
       {"a word of 2,000 letters", component("Text: {text: " + std::string(2000, 'a') + "}"),
        "hostile/Scene.yaml:2: a text is at most 1024 bytes long"},
+      {"a font of 1,000 families", component("Text: {font: " + Repeated("Noto Sans;", 1000) + "}"),
+       "hostile/Scene.yaml:2: a font is the name of one family"},
       {"a letter under 100 marks", component("Text: {text: a" + Repeated("\u0301", 100) + "}"),
        "hostile/Scene.yaml:2: a letter carries at most 4 marks"},
   };
