@@ -1,5 +1,6 @@
 #include "support/app_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -38,6 +39,13 @@ struct MemorySource : FileSource {
 };
 
 }  // namespace
+
+std::string Repeated(std::string_view text, int times) {
+  std::string all;
+  all.reserve(text.size() * static_cast<std::size_t>(std::max(times, 0)));
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
 
 std::string PngHeader(std::uint32_t width, std::uint32_t height) {
   std::string header("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);

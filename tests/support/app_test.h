@@ -29,6 +29,9 @@ const char* BakedFolder();
 /// judge the file by, and to see that it is damaged once it decodes it.
 std::string PngHeader(std::uint32_t width, std::uint32_t height);
 
+/// `text` so many times over.
+std::string Repeated(std::string_view text, int times);
+
 /// The device's threads, played by the test: the work that a frame starts off the frame ends right
 /// after that frame, so that no verdict depends on how fast a thread runs. Work can be held
 /// instead, until the test lets it through.

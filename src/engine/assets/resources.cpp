@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/sprite.h"
+#include "engine/audio/sound_check.h"
 
 namespace engine {
 
@@ -75,8 +76,12 @@ void UnloadUnusedAssets() {
 }
 
 Asset<AudioClip> AudioClip::Read(const std::string& path) {
-  return std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), path,
-                                     TheResources().Read(path + ".ogg"));
+  auto clip = std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), path,
+                                          TheResources().Read(path + ".ogg"));
+  if (const std::string fault = SoundFault(clip->bytes); !fault.empty()) {
+    throw ContentError(path + ".ogg: " + fault);
+  }
+  return clip;
 }
 
 }  // namespace engine
