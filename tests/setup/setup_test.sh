@@ -216,7 +216,7 @@ AnInterruptedInstallIsFinishedFirst() {
   rm "$fakes/configured" "$fakes/installed"
   fake dpkg 'echo "dpkg: error: dpkg frontend lock was locked by another process"; exit 2'
   ! setup install_missing_packages
-  said err "an earlier install was interrupted, and finishing it failed too" "^  dpkg --configure -a$"
+  said err "an earlier install was interrupted, and finishing it failed too" "^  $( ((EUID == 0)) || echo "sudo ")dpkg --configure -a$"
   one_sentence 2
 }
 
@@ -250,7 +250,7 @@ AHeldLockSaysWhoHoldsItAndWhatItDoes() {
   kill "$holder_script"
 
   # When the lock comes free, the count is said again if the other program changed it.
-  fake sleep 'touch "$FAKES/lock-free"; echo "install ok installed " >"$FAKES/half"'
+  fake sleep '[[ $1 != 60 ]] || exec /usr/bin/sleep "$1"; touch "$FAKES/lock-free"; echo "install ok installed " >"$FAKES/half"'
   fake dpkg-query '
 if [[ -e $FAKES/installed || ($1 == -W && -e $FAKES/half && $4 == toy) ]]; then echo "install ok installed ";
 else echo "unknown ok not-installed "; fi'
