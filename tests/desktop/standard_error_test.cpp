@@ -1,0 +1,113 @@
+#include "desktop/standard_error.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "support/scratch.h"
+
+extern char** environ;
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// A program that writes to the standard error it was given.
+pid_t Start(const std::string& script) {
+  const char* arguments[] = {"sh", "-c", script.c_str(), nullptr};
+  pid_t child = -1;
+  EXPECT_EQ(posix_spawnp(&child, "sh", nullptr, nullptr, const_cast<char**>(arguments), environ),
+            0);
+  return child;
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+TEST(StandardErrorLinesTest, PassesOnTheLinesOfThisProgramAndOfThoseItStarts) {
+  support::ScratchFolder folder;
+  std::mutex guard;
+  std::vector<std::string> lines;
+  const std::string after = folder / "after.txt";
+  const int afterwards = open(after.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  {
+    StandardErrorLines taken(
+        [&](std::string_view line) {
+          const std::lock_guard lock(guard);
+          lines.emplace_back(line);
+        },
+        8);
+    ASSERT_TRUE(taken.Taking());
+    ASSERT_EQ(write(STDERR_FILENO, "one\ntw", 6), 6);
+    std::fprintf(stderr, "o\nthree\n");
+    int status = 0;
+    waitpid(Start("echo child >&2; printf 'a line longer than eight' >&2"), &status, 0);
+    ASSERT_EQ(status, 0);
+    taken.Stop(afterwards);
+    // From here, standard error is what it was pointed at.
+    std::fprintf(stderr, "after\n");
+  }
+  close(afterwards);
+  EXPECT_THAT(lines,
+              ElementsAre("one", "two", "three", "child", "a line l", "onger th", "an eight"));
+  EXPECT_EQ(Contents(after), "after\n");
+}
+
+TEST(StandardErrorLinesTest, KeepsTheLogInItsBoundUnderAProgramThatWritesWithoutEnd) {
+  support::ScratchFolder folder;
+  const fs::path path = folder / "log.txt";
+  constexpr std::uintmax_t kLimit = 16 * 1024;
+  std::mutex guard;
+  std::condition_variable rolled;
+  int opened = 0;
+  engine::LogFile file(path, kLimit, [&](std::FILE*) {
+    const std::lock_guard lock(guard);
+    ++opened;
+    rolled.notify_all();
+  });
+  ASSERT_EQ(file.Failure(), "");
+  const engine::LogCapture capture(
+      [&file](engine::LogLevel level, std::string_view line) { file.Write(level, line); });
+  StandardErrorLines taken([](std::string_view line) { engine::Log(line); }, kLimit / 16);
+  const pid_t child = Start("while :; do echo 'a library that never stops talking' >&2; done");
+  // The bound holds however long the flood goes on: it is looked at over several roll-overs.
+  {
+    std::unique_lock lock(guard);
+    ASSERT_TRUE(rolled.wait_for(lock, std::chrono::minutes(2), [&] { return opened > 4; }));
+  }
+  // A line, cut at a sixteenth of the limit, may pass the limit once; the heading of each file
+  // is a line too.
+  constexpr std::uintmax_t kMost = kLimit + kLimit / 16 + 40;
+  EXPECT_LE(fs::file_size(path), kMost);
+  EXPECT_LE(fs::file_size(file.OlderPath()), kMost);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  taken.Stop(-1);
+  EXPECT_LE(fs::file_size(path), kMost);
+  EXPECT_THAT(Contents(file.OlderPath()), HasSubstr("\na library that never stops talking\n"));
+}
+
+}  // namespace
+}  // namespace desktop
