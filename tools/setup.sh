@@ -83,6 +83,9 @@ take_folder() {
   if ! why=$(mkdir -p build 2>&1 && exec 2>&1 && : >>build/setup.lock); then
     if [[ $why == *"No space left"* ]]; then
       disk_full "$PWD"
+    elif [[ $(stat -c %u .) == "$EUID" && $why =~ ([^:]*build/setup.lock)[^:]*:\ (.*)$ ]]; then
+      # What stands in the way is in the user's own folder: most likely what an earlier run left.
+      echo "$me: $user cannot write $PWD/build/setup.lock (${BASH_REMATCH[2]}). Remove it, then run ./$me again." >&2
     else
       echo "$me: $user cannot write in $PWD, which belongs to $(stat -c %U .). Run ./$me as its owner, or in a clone of $user's own." >&2
     fi
