@@ -23,7 +23,7 @@ room_for_play=300000 room_for_test=2000000
 # tool's words wait where only root can write until the owner adds them to build/packages.log.
 hand_to_owner() {
   ((EUID == 0)) || return 0
-  local owner group name home words status=0
+  local owner group name home status=0
   owner=$(stat -c %u .) group=$(stat -c %g .)
   ((owner != 0)) || return 0
   name=$(id -nu "$owner" 2>/dev/null) || name=""
@@ -34,15 +34,15 @@ hand_to_owner() {
     echo "$me: ${name:-user $owner}, to whom this folder belongs, cannot read $PWD/packages.txt. Run ./$me in a clone of its own." >&2
     return 1
   fi
-  words=$(mktemp -d) || return 1
-  packages_log=$words/packages.log
+  root_words=$(mktemp -d) || return 1
+  packages_log=$root_words/packages.log
   install_missing_packages || status=$?
   # The words reach the owner's log also when the install failed, since its sentence points there.
   [[ ! -s $packages_log ]] ||
     "${as_owner[@]}" bash -c 'mkdir -p build && cat >>build/packages.log' <"$packages_log" 2>/dev/null ||
     true
-  rm -rf "$words"
-  packages_log=build/packages.log
+  rm -rf "$root_words"
+  root_words="" packages_log=build/packages.log
   ((status == 0)) || return 1
   give_back "$owner" "$group"
   home=$(getent passwd "$owner" | cut -d: -f6) || home=""
@@ -160,9 +160,9 @@ install_missing_packages() {
   step_log=$packages_log.$$
   printf '\n==== ./%s, run by %s at %s (process %d): %s\n' "$me" "$(user_name)" "$(date '+%F %T')" $$ \
     "${missing[*]}" 2>/dev/null >>"$packages_log" || true
-  trap 'end_install; trap - INT; kill -INT $BASHPID' INT
-  trap 'end_install; trap - TERM; kill -TERM $BASHPID' TERM
-  trap 'end_install; trap - HUP; kill -HUP $BASHPID' HUP
+  trap 'end_install interrupted; trap - INT; kill -INT $BASHPID' INT
+  trap 'end_install interrupted; trap - TERM; kill -TERM $BASHPID' TERM
+  trap 'end_install interrupted; trap - HUP; kill -HUP $BASHPID' HUP
   if ((${#as_root[@]})); then
     # sudo's permission lasts a quarter of an hour from the password. Renewed each minute, it cannot
     # run out during a slow download and ask again over the progress. It keeps no hold on build/.
@@ -178,11 +178,13 @@ install_missing_packages() {
   return "$status"
 }
 
-# end_install: what an install leaves behind, also when it is interrupted.
+# end_install [INTERRUPTED]: what an install leaves behind, also when it is interrupted, and then
+# root's own folder for the package tool's words too.
 end_install() {
   [[ -z $keeper ]] || kill "$keeper" 2>/dev/null || true
   keeper=""
   rm -f "$step_log"
+  [[ -z ${1-} || -z ${root_words-} ]] || rm -rf "$root_words"
 }
 
 # find_missing: sets missing to what packages.txt lists and the system lacks.

@@ -447,6 +447,25 @@ EOF
   kill "$(<"$fakes/apt")"
   ! wait "$run"
   [[ -z $(find "$work/build" -name 'packages.log.*') ]]
+
+  # As root in another user's folder, the words that it kept for the owner go too.
+  ((EUID == 0)) || return 0
+  rm "$fakes/apt"
+  mkdir "$folder/tmp"
+  chown -R 4321:4321 "$work"
+  (
+    cd "$work"
+    source "$setup"
+    me=play root=$work here=$work
+    TMPDIR=$folder/tmp hand_to_owner
+  ) >/dev/null 2>&1 &
+  run=$!
+  until [[ -s $fakes/apt ]]; do kill -0 "$run"; sleep_a_little; done
+  [[ -n $(ls -A "$folder/tmp") ]]
+  kill -TERM "$run"
+  kill "$(<"$fakes/apt")"
+  ! wait "$run"
+  [[ -z $(ls -A "$folder/tmp") ]]
 }
 
 "$1"
