@@ -13,6 +13,7 @@
 
 #include "desktop/machine.h"
 #include "engine/ports/input.h"
+#include "engine/services/files.h"
 #include "support/scratch.h"
 
 namespace desktop {
@@ -108,10 +109,7 @@ TEST(DeviceOptionsTest, TheLanguageComesFromTheLocale) {
 std::map<std::string, std::string> Contents(const std::string& folder) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    std::ifstream file(entry.path());
-    std::stringstream bytes;
-    if (entry.is_regular_file()) bytes << file.rdbuf();
-    contents[entry.path().string()] = bytes.str();
+    contents[entry.path().string()] = engine::ReadFile(entry.path()).value_or("");
   }
   return contents;
 }

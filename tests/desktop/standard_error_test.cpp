@@ -12,13 +12,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/log.h"
+#include "engine/services/files.h"
 #include "support/scratch.h"
 
 extern char** environ;
@@ -39,12 +38,7 @@ pid_t Start(const std::string& script) {
   return child;
 }
 
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+std::string Contents(const fs::path& path) { return engine::ReadFile(path).value_or(""); }
 
 TEST(StandardErrorLinesTest, PassesOnTheLinesOfThisProgramAndOfThoseItStarts) {
   support::ScratchFolder folder;
