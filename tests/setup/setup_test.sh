@@ -63,10 +63,6 @@ if ((EUID == 0)); then
   other_user=(setpriv --reuid=4321 --regid=4321 --clear-groups)
   chmod 777 "$fakes"
 fi
-as_normal_user() {
-  ((EUID != 0)) || chown -R 4321:4321 "$work"
-  setup "${other_user[@]}" "$@"
-}
 
 # said FILE PATTERN...: each pattern is in FILE; "!PATTERN" is not.
 said() {
