@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,8 +36,7 @@ bool Set(const char* name) {
 class QuietTerminal {
  public:
   explicit QuietTerminal(const std::string& path)
-      : terminal_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)),
-        file_(path, kLogLimit, [this](std::FILE* file) { current_ = fileno(file); }) {
+      : terminal_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)), file_(path, kLogLimit) {
     if (file_.Failure().empty()) {
       capture_.emplace(
           [this](engine::LogLevel level, std::string_view line) { file_.Write(level, line); });
@@ -50,7 +48,7 @@ class QuietTerminal {
   }
   ~QuietTerminal() {
     // What is written to standard error after the end goes straight into the file.
-    if (libraries_) libraries_->Stop(current_);
+    if (libraries_) libraries_->Stop(file_.Path());
     libraries_.reset();
     capture_.reset();
     if (terminal_ >= 0) close(terminal_);
@@ -68,7 +66,6 @@ class QuietTerminal {
 
  private:
   int terminal_;
-  std::atomic<int> current_ = -1;  ///< The file that the log writes into now.
   engine::LogFile file_;
   std::optional<engine::LogCapture> capture_;
   std::optional<StandardErrorLines> libraries_;

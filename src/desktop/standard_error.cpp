@@ -46,17 +46,26 @@ StandardErrorLines::StandardErrorLines(Line line, std::size_t longest)
 }
 
 StandardErrorLines::~StandardErrorLines() {
-  Stop(-1);
+  Stop("");
   CloseIfOpen(before_);
   CloseIfOpen(read_);
   CloseIfOpen(wake_[0]);
   CloseIfOpen(wake_[1]);
 }
 
-void StandardErrorLines::Stop(int afterwards) {
+void StandardErrorLines::Stop(const std::string& afterwards) {
   if (!reader_.joinable()) return;
   std::fflush(stderr);
-  dup2(afterwards >= 0 ? afterwards : before_, STDERR_FILENO);
+  // Standard error is never left on the pipe, whose reader goes: a write there would end the
+  // program.
+  int target = afterwards.empty() ? before_ : -1;
+  if (!afterwards.empty()) target = open(afterwards.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (target < 0 || dup2(target, STDERR_FILENO) < 0) {
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    dup2(nowhere, STDERR_FILENO);
+    if (nowhere >= 0) close(nowhere);
+  }
+  if (!afterwards.empty() && target >= 0) close(target);
   const char wake = 1;
   while (write(wake_[1], &wake, 1) < 0 && errno == EINTR) {
   }

@@ -27,10 +27,11 @@ class StandardErrorLines {
   /// False where standard error could not be taken; it is then left as it was.
   bool Taking() const { return reader_.joinable(); }
 
-  /// Points standard error at `afterwards` (which stays the caller's), or where it was negative at
-  /// the standard error that was there before; passes on what was written before, and ends the
-  /// thread. A program started from here that still holds the old standard error can write no more.
-  void Stop(int afterwards);
+  /// Points standard error at the end of the file `afterwards` (at nothing where that cannot be
+  /// opened), or where it is empty at the standard error that was there before; passes on what was
+  /// written before, and ends the thread. A program started from here that still holds the old
+  /// standard error can write no more.
+  void Stop(const std::string& afterwards);
 
  private:
   void Read();

@@ -38,14 +38,29 @@ pid_t Start(const std::string& script) {
   return child;
 }
 
+/// The test's own standard error, given back at the end of the test.
+class KeptStandardError {
+ public:
+  KeptStandardError() : kept_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {}
+  ~KeptStandardError() {
+    dup2(kept_, STDERR_FILENO);
+    close(kept_);
+  }
+  KeptStandardError(const KeptStandardError&) = delete;
+  KeptStandardError& operator=(const KeptStandardError&) = delete;
+
+ private:
+  int kept_;
+};
+
 std::string Contents(const fs::path& path) { return engine::ReadFile(path).value_or(""); }
 
 TEST(StandardErrorLinesTest, PassesOnTheLinesOfThisProgramAndOfThoseItStarts) {
+  const KeptStandardError kept;
   support::ScratchFolder folder;
   std::mutex guard;
   std::vector<std::string> lines;
-  const std::string after = folder / "after.txt";
-  const int afterwards = open(after.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string after = folder.Write("after.txt", "before\n");
   {
     StandardErrorLines taken(
         [&](std::string_view line) {
@@ -59,17 +74,17 @@ TEST(StandardErrorLinesTest, PassesOnTheLinesOfThisProgramAndOfThoseItStarts) {
     int status = 0;
     waitpid(Start("echo child >&2; printf 'a line longer than eight' >&2"), &status, 0);
     ASSERT_EQ(status, 0);
-    taken.Stop(afterwards);
+    taken.Stop(after);
     // From here, standard error is what it was pointed at.
     std::fprintf(stderr, "after\n");
   }
-  close(afterwards);
   EXPECT_THAT(lines,
               ElementsAre("one", "two", "three", "child", "a line l", "onger th", "an eight"));
-  EXPECT_EQ(Contents(after), "after\n");
+  EXPECT_EQ(Contents(after), "before\nafter\n");
 }
 
 TEST(StandardErrorLinesTest, KeepsTheLogInItsBoundUnderAProgramThatWritesWithoutEnd) {
+  const KeptStandardError kept;
   support::ScratchFolder folder;
   const fs::path path = folder / "log.txt";
   constexpr std::uintmax_t kLimit = 16 * 1024;
@@ -98,7 +113,10 @@ TEST(StandardErrorLinesTest, KeepsTheLogInItsBoundUnderAProgramThatWritesWithout
   EXPECT_LE(fs::file_size(file.OlderPath()), kMost);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  taken.Stop(-1);
+  // Where the file to go on with cannot be opened, standard error writes into nothing, and the
+  // program goes on.
+  taken.Stop(folder / "no/such/log.txt");
+  std::fprintf(stderr, "into nothing\n");
   EXPECT_LE(fs::file_size(path), kMost);
   EXPECT_THAT(Contents(file.OlderPath()), HasSubstr("\na library that never stops talking\n"));
 }
