@@ -53,6 +53,13 @@ class KeptStandardError {
   int kept_;
 };
 
+/// What a file holds on the disk; nothing while the log sets it aside.
+std::uintmax_t SizeOf(const fs::path& path) {
+  std::error_code missing;
+  const std::uintmax_t size = fs::file_size(path, missing);
+  return missing ? 0 : size;
+}
+
 std::string Contents(const fs::path& path) { return engine::ReadFile(path).value_or(""); }
 
 TEST(StandardErrorLinesTest, PassesOnTheLinesOfThisProgramAndOfThoseItStarts) {
@@ -109,15 +116,15 @@ TEST(StandardErrorLinesTest, KeepsTheLogInItsBoundUnderAProgramThatWritesWithout
   // A line, cut at a sixteenth of the limit, may pass the limit once; the heading of each file
   // is a line too.
   constexpr std::uintmax_t kMost = kLimit + kLimit / 16 + 40;
-  EXPECT_LE(fs::file_size(path), kMost);
-  EXPECT_LE(fs::file_size(file.OlderPath()), kMost);
+  EXPECT_LE(SizeOf(path), kMost);
+  EXPECT_LE(SizeOf(file.OlderPath()), kMost);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   // Where the file to go on with cannot be opened, standard error writes into nothing, and the
   // program goes on.
   taken.Stop(folder / "no/such/log.txt");
   std::fprintf(stderr, "into nothing\n");
-  EXPECT_LE(fs::file_size(path), kMost);
+  EXPECT_LE(SizeOf(path), kMost);
   EXPECT_THAT(Contents(file.OlderPath()), HasSubstr("\na library that never stops talking\n"));
 }
 
