@@ -41,8 +41,8 @@ TEST_P(EveryShapeOfPicture, IsShownInItsPlaceOrRefusedWithinItsBounds) {
   const Case& each = GetParam();
   std::optional<PictureBudget> own;
   if (each.budget) own.emplace(each.budget);
-  const engine::FittedPicture picture =
-      DecodeToFit(each.file(), each.place, {}, own ? *own : PictureBudget::Shared());
+  PictureBudget& budget = own ? *own : PictureBudget::Shared();
+  engine::FittedPicture picture = DecodeToFit(each.file(), each.place, {}, budget);
   if (each.refusal.empty()) {
     EXPECT_EQ(picture.refusal, "");
   } else {
@@ -52,7 +52,10 @@ TEST_P(EveryShapeOfPicture, IsShownInItsPlaceOrRefusedWithinItsBounds) {
   const glm::ivec2 shown(picture.bitmap.width, picture.bitmap.height);
   EXPECT_EQ(shown, each.shown);
   EXPECT_EQ(picture.bitmap.pixels.size(), std::size_t{4} * shown.x * shown.y);
-  EXPECT_EQ(PictureBudget::Shared().Held(), 0u);
+  // Its pixels stay charged for as long as it holds them, and no more than they.
+  EXPECT_EQ(budget.Held(), picture.bitmap.pixels.size());
+  picture.memory.reset();
+  EXPECT_EQ(budget.Held(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // picture takes 4 MB.
                     Case{"lossless WebP of 65,536 Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(1024, 1 << 16); }, kIcon,
-                         "would need more than 48 MB"},
+                         "would need more than 80 MB"},
                     Case{"lossless WebP of a few Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(600, 16); },
                          kIcon,
@@ -297,7 +300,8 @@ TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
 }
 
 /// A decode of `file` that holds more than half of `budget` and stays there until `letGo`; it has
-/// got that far when this returns.
+/// got that far when this returns. Its pixels are let go of as soon as they come, as an upload
+/// lets them go.
 std::thread HeldAtHalfTheBudget(PictureBudget& budget, const std::string& file, std::latch& letGo,
                                 engine::FittedPicture& result) {
   auto holding = std::make_shared<std::latch>(1);
@@ -313,6 +317,7 @@ std::thread HeldAtHalfTheBudget(PictureBudget& budget, const std::string& file, 
           return true;
         },
         budget);
+    result.memory.reset();
   });
   holding->wait();
   return decode;
@@ -342,7 +347,7 @@ TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
   two.join();
   EXPECT_EQ(first.refusal, "");
   EXPECT_EQ(second.refusal, "");
-  EXPECT_EQ(budget.Held(), 0u);
+  EXPECT_EQ(budget.Held(), second.bitmap.pixels.size());
 }
 
 TEST(PictureBudget, OneWhoWaitsForRoomStopsWhenNoLongerWanted) {
