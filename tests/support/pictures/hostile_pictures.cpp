@@ -43,6 +43,22 @@ std::vector<Byte> Pixels(Look look, int channels, bool varyingAlpha = false) {
   return pixels;
 }
 
+/// Opaque in the middle and fading out towards the corners, as a soft cut-out: many levels,
+/// smooth enough that an encoder compresses them best by prediction, not as a palette.
+std::vector<Byte> SoftAlphaPixels(Look look) {
+  std::vector<Byte> pixels = Pixels(look, 4);
+  const double middle[2] = {look.width / 2.0, look.height / 2.0};
+  const double spread = 2.0 * look.width * look.width / 9;
+  for (std::uint32_t y = 0; y < look.height; ++y) {
+    for (std::uint32_t x = 0; x < look.width; ++x) {
+      const double dx = x - middle[0], dy = y - middle[1];
+      pixels[(std::size_t{1} * y * look.width + x) * 4 + 3] =
+          static_cast<Byte>(255 * std::exp(-(dx * dx + dy * dy) / spread));
+    }
+  }
+  return pixels;
+}
+
 void AppendBigEndian(std::string& out, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
 }
@@ -385,17 +401,7 @@ std::string LossyWebpWithAlpha(Look look) {
 }
 
 std::string LossyWebpWithFilteredAlpha(Look look) {
-  std::vector<Byte> pixels = Pixels(look, 4);
-  // A soft round edge, as a cut-out photograph has: many levels, none of them a palette's.
-  const double middle[2] = {look.width / 2.0, look.height / 2.0};
-  const double radius = std::min(look.width, look.height) / 2.0;
-  for (std::uint32_t y = 0; y < look.height; ++y) {
-    for (std::uint32_t x = 0; x < look.width; ++x) {
-      const double away = std::hypot(x - middle[0], y - middle[1]) / radius;
-      pixels[(std::size_t{1} * y * look.width + x) * 4 + 3] =
-          static_cast<Byte>(std::clamp(255.0 * (1.2 - away) / 0.4, 0.0, 255.0));
-    }
-  }
+  const std::vector<Byte> pixels = SoftAlphaPixels(look);
   WebPConfig config;
   WebPPicture picture;
   if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
@@ -403,7 +409,7 @@ std::string LossyWebpWithFilteredAlpha(Look look) {
   }
   config.quality = 80;
   config.alpha_compression = 1;
-  config.alpha_filtering = 2;
+  config.alpha_filtering = 1;
   config.alpha_quality = 100;
   picture.width = static_cast<int>(look.width);
   picture.height = static_cast<int>(look.height);
@@ -418,6 +424,10 @@ std::string LossyWebpWithFilteredAlpha(Look look) {
   WebPMemoryWriterClear(&writer);
   if (out.empty()) throw std::runtime_error("cannot make a WebP");
   return out;
+}
+
+std::string PngOfSoftAlpha(Look look) {
+  return EncodePngOf(SoftAlphaPixels(look), look.width, look.height, false);
 }
 
 std::string LossyWebp(Look look) {

@@ -63,6 +63,8 @@ std::string LossyWebpWithAlpha(Look look);
 /// Lossy, with a soft alpha compressed losslessly and filtered, as encoders make a smooth alpha:
 /// its decoder holds that alpha whole at 4 bytes a pixel, and once more at 1.
 std::string LossyWebpWithFilteredAlpha(Look look);
+/// The same pixels as a plain PNG.
+std::string PngOfSoftAlpha(Look look);
 /// Lossy, opaque.
 std::string LossyWebp(Look look);
 /// Lossless, in a container whose EXIF chunk says to turn it, as `TurnedPng`.
