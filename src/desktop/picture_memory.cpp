@@ -10,8 +10,9 @@ namespace desktop {
 namespace {
 
 /// Enough for a lossy photograph of 4096 by 3072 whose soft alpha is compressed losslessly, which
-/// its decoder holds whole at 5 bytes a pixel, 63 MB, with its fitted pixels beside; for a phone's
-/// progressive photograph of 4032 by 3024, 37 MB of coefficients, but not for two.
+/// its decoder holds whole at 5 bytes a pixel, 63 MB, with its fitted pixels beside; for two of a
+/// phone's progressive photographs of 4032 by 3024, 37 MB of coefficients each, but not for two
+/// progressive ones of 5120 by 4096, whose 40 MB each leave too little for their pixels.
 constexpr std::size_t kSharedBudgetBytes = 80 << 20;
 /// Two of the largest pages that the content has, 3280 by 1408 with a soft alpha: 27 MB within
 /// its decoder and 18 MB of pixels each, or three of most others.
