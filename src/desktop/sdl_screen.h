@@ -29,7 +29,7 @@ class SdlScreen : public engine::Screen {
   /// outside, since the content comes from a server too, but within a share of memory of their
   /// own. What is no WebP within the largest side is no page of the content, and is refused
   /// without a decode.
-  std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 
@@ -60,6 +60,7 @@ class SdlScreen : public engine::Screen {
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
+    glm::ivec2 largest;
     std::optional<engine::Decoding> bitmap;
   };
 
