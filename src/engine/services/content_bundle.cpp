@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/assets/asset.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -182,14 +183,17 @@ std::optional<std::string> ContentBundle::Read(const std::string& path) const {
   const auto entry = entries_.find(path);
   if (entry == entries_.end()) return std::nullopt;
   const std::lock_guard lock(reading_);
+  // The whole bundle was found sound, so a file of its list that cannot be read now says nothing
+  // against its content: the disk failed, or its copy was changed under it.
+  const auto unreadable = [&path] { return PassingError("cannot read " + path + " this time"); };
   zip_file_t* file = zip_fopen_index(archive_.get(), entry->second.index, 0);
-  if (!file) return std::nullopt;
+  if (!file) throw unreadable();
   std::string bytes(entry->second.size, '\0');
   char beyond = 0;
   // The checksum is compared only by a read that meets the end.
   const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
                      zip_fread(file, &beyond, 1) == 0;
-  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
+  if (zip_fclose(file) != 0 || !whole) throw unreadable();
   return bytes;
 }
 
@@ -265,7 +269,7 @@ struct IncomingBundle::Arrival {
 
 IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key& key,
                                std::string name)
-    : name_(std::move(name)), path_(cache.PathOf(key)) {
+    : name_(std::move(name)), path_(cache.PathOf(key)), replaces_(FileExists(path_)) {
   if (path_.empty()) {
     LogCannotCache(std::make_error_code(std::errc::invalid_argument));
   } else if (beingWritten.insert(path_).second) {
@@ -275,7 +279,7 @@ IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key&
 
 IncomingBundle::~IncomingBundle() {
   if (arrival_ && !taken_) {
-    if (finishing_ && !abandoned_) {
+    if (finishing_ && !abandoned_ && !replaces_) {
       // All of it came, and its check is under way: it is kept as it is, without waiting for the
       // disk, and the next start checks it before it is used, so that it never comes twice.
       arrival_->SettleUnlessBusy([](NewFile& file) { file.Keep(); });
@@ -320,11 +324,12 @@ void IncomingBundle::Finish() {
     return;
   }
   finishing_.emplace(
-      [name = name_, arrival = arrival_, beside = arrival_->file.Beside()](const StopFlag& stop) {
+      [name = name_, arrival = arrival_, beside = arrival_->file.Beside(),
+       replaces = replaces_](const StopFlag& stop) {
         // The open file serves on, whatever becomes of its name.
         Outcome outcome{ContentBundle::Check(name, beside, stop)};
-        arrival->Settle([&outcome, &stop](NewFile& file) {
-          if (stop) {
+        arrival->Settle([&outcome, &stop, replaces](NewFile& file) {
+          if (stop && !replaces) {
             // Nobody waits for the verdict: the next start checks the bundle again.
             file.Keep();
           } else if (outcome.verdict.bundle) {

@@ -46,6 +46,8 @@ class ContentBundle : public FileSource {
   /// "scenes/MainMenu.yaml" and the like, in the order of the zip.
   const std::vector<std::string>& ScenePaths() const { return scenePaths_; }
 
+  /// Nothing for a path that it does not hold; a `PassingError` for one that it holds and cannot
+  /// read this time.
   std::optional<std::string> Read(const std::string& path) const override;
   bool Has(const std::string& path) const override { return entries_.contains(path); }
   std::vector<std::string> List() const override;
@@ -121,9 +123,10 @@ class BundleCache {
 /// says so in the log and keeps them in memory, and the bundle still serves this run.
 class IncomingBundle {
  public:
+  /// Where the cache holds a copy already, that copy stays until this one has been found sound.
   IncomingBundle(const BundleCache& cache, const BundleCache::Key& key, std::string name);
   /// Waits for nothing. A bundle that was not finished leaves nothing behind; one that is being
-  /// checked is kept as it is, for the check of the next start.
+  /// checked is kept as it is, for the check of the next start, unless it would replace a copy.
   ~IncomingBundle();
   IncomingBundle(const IncomingBundle&) = delete;
   IncomingBundle& operator=(const IncomingBundle&) = delete;
@@ -158,6 +161,7 @@ class IncomingBundle {
   std::optional<Background<Outcome>> finishing_;
   bool abandoned_ = false;
   bool taken_ = false;
+  bool replaces_ = false;  ///< The cache held a copy when it began.
   std::shared_ptr<ContentBundle> bundle_;
 };
 

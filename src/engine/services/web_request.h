@@ -72,7 +72,12 @@ class WebRequest {
 /// Both the cached bundle and the one that arrives are checked on another thread.
 class BundleRequest {
  public:
-  BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key);
+  /// Where the cached copy comes second, the server is asked first, and a sound answer takes the
+  /// copy's place; the copy serves when the answer fails or is not sound.
+  enum class Order { CacheFirst, ServerFirst };
+
+  BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key,
+                Order order = Order::CacheFirst);
 
   /// The cache holds the bundle: it is being checked, or it was found sound.
   bool Cached() const { return cacheCheck_ || cached_; }
@@ -92,7 +97,10 @@ class BundleRequest {
   std::string name_;
   BundleCache::Key key_;
   std::optional<BundleCheck> cacheCheck_;
+  /// The cached copy, while it waits behind the server's answer.
+  std::string fallBack_;
   std::shared_ptr<ContentBundle> cached_;
+  std::shared_ptr<ContentBundle> fresh_;
   std::optional<IncomingBundle> incoming_;
   std::shared_ptr<const WebAnswer> answer_;
   std::optional<std::shared_ptr<ContentBundle>> result_;

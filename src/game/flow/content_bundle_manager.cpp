@@ -37,6 +37,18 @@ engine::BundleCache::Key CacheKey(const std::string& name) { return {name + "-sc
 std::string LastGoodFile() { return engine::TheBundleCache().Folder() + "/menu-bundle"; }
 /// And of one that is on its way there, which a start that ends first leaves behind.
 std::string OnTrialFile() { return engine::TheBundleCache().Folder() + "/trial-bundle"; }
+/// And of one with a refused pack, for which the server is asked first at the next start.
+std::string AskAgainFile() { return engine::TheBundleCache().Folder() + "/ask-again-bundle"; }
+
+bool Names(const std::string& file, const std::string& name) {
+  return engine::ReadFile(file, 256) == name;
+}
+
+void Write(const std::string& file, const std::string& name) {
+  if (const auto error = engine::ReplaceFile(file, name)) {
+    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
+  }
+}
 
 void Forget(const std::string& file) {
   std::error_code ignored;
@@ -76,11 +88,15 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
   const std::string address =
       url->value_or(engine::TheBuildSettings().contentUrl) + name + ".bundle";
   Log("url: " + address);
-  engine::BundleRequest request(address, name, CacheKey(name));
+  // A copy with a refused pack serves only where the server gives no other.
+  const bool again = Names(AskAgainFile(), name) && InternetManager::IsInternetWorking();
+  using Order = engine::BundleRequest::Order;
+  engine::BundleRequest request(address, name, CacheKey(name),
+                                again ? Order::ServerFirst : Order::CacheFirst);
   // A cached bundle needs no network and shows no progress; nor does the check of one that came.
   while (!request.Done()) {
     if (request.Downloading()) {
-      if (!InternetManager::IsInternetWorking()) co_return OnLoadFailed();
+      if (!again && !InternetManager::IsInternetWorking()) co_return OnLoadFailed();
       Log("Progres: " + engine::ToText(request.Progress()));
       showProgress(request.Progress());
     }
@@ -90,6 +106,7 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
 
   const Bundle bundle = request.Finish();
   if (!bundle) co_return OnLoadFailed();
+  if (again && !request.Cached()) Forget(AskAgainFile());  // The server's answer took its place.
   Hold(bundle);
   onCompleteLoad(bundle, request.Cached());
 }
@@ -133,37 +150,53 @@ void ContentBundleManager::BeginTrial() {
   const std::string& name = (*activeBundle)->Name();
   // One that has led to the menu is proven: a start that ends on its way to a scene, as when the
   // app is closed during a fade, costs it no second download.
-  if (LastGood() == name) return;
-  if (const auto error = engine::ReplaceFile(OnTrialFile(), name)) {
-    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
-  }
+  if (!Proven()) Write(OnTrialFile(), name);
 }
 
 void ContentBundleManager::EndTrial() { Forget(OnTrialFile()); }
 
 void ContentBundleManager::RetryFailedTrial(const std::string& name) {
-  if (engine::ReadFile(OnTrialFile(), 256) != name) return;
+  if (!Names(OnTrialFile(), name)) return;
   Log("The bundle " + name + " did not lead to a scene, and is asked for again");
   ForgetCached(name);
 }
 
 void ContentBundleManager::ReachedTheMenu() {
   const Bundle& bundle = *activeBundle;
-  if (!bundle || LastGood() == bundle->Name()) return;
-  if (const auto error = engine::ReplaceFile(LastGoodFile(), bundle->Name())) {
-    Log("Cannot keep the name of the bundle " + bundle->Name() + ": " + error.message());
-  }
+  if (!bundle) return;
+  reached = bundle->Name();
+  if (LastGood() == bundle->Name()) return;
+  Write(LastGoodFile(), bundle->Name());
   ForgetEarlierContent(bundle->Name());
 }
 
-engine::Task<bool> ContentBundleManager::LetGo() {
+bool ContentBundleManager::Proven() {
+  const Bundle& bundle = *activeBundle;
+  return bundle && (*reached == bundle->Name() || LastGood() == bundle->Name());
+}
+
+void ContentBundleManager::AskAgain() {
+  if (*activeBundle && !Names(AskAgainFile(), (*activeBundle)->Name())) {
+    Write(AskAgainFile(), (*activeBundle)->Name());
+  }
+}
+
+engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
   if (!*activeBundle) co_return false;
   const std::string name = (*activeBundle)->Name();
   Log("The bundle " + name + " is let go of");
+  if (Proven()) {
+    // It is what the child has had: kept, since nothing else is known to be better.
+    if (!passing) AskAgain();
+    Hold(nullptr);
+    co_return false;
+  }
   refused->insert(name);
   Hold(nullptr);
   engine::UnloadUnusedAssets();
-  ForgetCached(name);
+  // Memory that ran short, or a file unreadable this time, says nothing against the bundle: its
+  // copy is kept, and tried again at the next start.
+  passing ? EndTrial() : ForgetCached(name);
 
   const std::string earlier = LastGood();
   if (earlier.empty()) co_return false;
@@ -190,7 +223,8 @@ void ContentBundleManager::ForgetCached(const std::string& name) {
   engine::TheBundleCache().Clear(
       [own = CacheKey(name).entry](const std::string& entry) { return entry == own; });
   if (LastGood() == name) Forget(LastGoodFile());
-  if (engine::ReadFile(OnTrialFile(), 256) == name) Forget(OnTrialFile());
+  if (Names(OnTrialFile(), name)) Forget(OnTrialFile());
+  if (Names(AskAgainFile(), name)) Forget(AskAgainFile());
 }
 
 bool ContentBundleManager::IsHeld(const std::string& name) {
