@@ -64,19 +64,11 @@ Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int i
   }
   preloadPassing_.reset();
   const int before = TheWorld().SceneCount();
+  // Without its pack's objects the scene would stand empty, and `LetGo` decides what comes
+  // instead. The app's own content has nothing to fall back on, and goes on without them.
   if (preload == Preload::Whole || !*ContentBundleManager::activeBundle) {
-    // The app's own content has nothing to fall back on, and goes on without them.
-    Load(nameOfScene);
-  } else if (ContentBundleManager::Proven()) {
-    // One pack that cannot be played costs only that pack: the child goes back to the menu, where
-    // the others play on.
-    Log("The pack cannot be played, and the menu comes back");
-    if (preload == Preload::Refused) ContentBundleManager::AskAgain();
-    if (packs) packs->SetCurrentPack(packs->GetCurrentIndex());  // Drops what it holds.
-    nameOfScene = SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu);
     Load(nameOfScene);
   } else {
-    // Without its pack's objects the scene would stand empty: its bundle is let go of.
     preloadPassing_ = preload == Preload::Passing;
   }
   co_await Milliseconds(kSettleMilliseconds);
@@ -91,7 +83,8 @@ Task<std::string> SceneTransitionPuzzles::LetGo(std::string refusedScene) {
   const bool passing = std::exchange(preloadPassing_, std::nullopt).value_or(SceneRefusalPassing());
   if (!*ContentBundleManager::activeBundle) co_return "";
   const std::string& menu = SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu);
-  // A bundle whose menu has served keeps serving it, whatever one of its packs does.
+  // One pack that cannot be played costs only that pack: the child goes back to the menu of a
+  // bundle that has served it, where the other packs play on.
   if (ContentBundleManager::Proven() && refusedScene != menu) {
     Log("The scene " + refusedScene + " cannot be played, and the menu comes back");
     if (!passing) ContentBundleManager::AskAgain();

@@ -6,6 +6,8 @@
 #include "game/core/native_bindings.h"
 #include "game/core/scene_transition.h"
 #include "game/flow/intro_scene.h"
+#include "game/flow/pack_carousel.h"
+#include "game/flow/scene_changer.h"
 #include "support/app_test.h"
 #include "support/loopback_server.h"
 #include "support/scratch.h"
@@ -194,6 +196,71 @@ TEST_F(Intro, AnUpdateThatCannotBeUsedFallsBackOnTheLastBundleThatReachedTheMenu
   EXPECT_EQ(TimesLogged("serves instead"), 0);
   EXPECT_FALSE(FolderExists(PersistentDataFolder() + "/" + name + "-scene"));
   EXPECT_TRUE(FolderExists(PersistentDataFolder() + "/" + update + "-scene"));
+}
+
+TEST_F(Intro, APackRefusedAfterTheMenuCostsOnlyThatPackUntilAMendedBundleReplacesIt) {
+  // The shipped pack routine holds the real packs: the first two stand for all.
+  const auto packs = [](const char* second) {
+    return support::ZipOf({
+        {"scenes/MainMenu.yaml", R"(
+children:
+  - {name: EventSystem, components: {EventSystem: {}}}
+  - {name: Ways, components: {SceneChanger: {thisScene: dressing}}})"},
+        {"scenes/dress-up.yaml", R"(
+children:
+  - {name: EventSystem, components: {EventSystem: {}}}
+  - {name: Place, components: {InitForPackObjects: {nameOfObject: character}}})"},
+        {"packs/pirate/character.yaml", "children: [{name: Pirate}]"},
+        {"packs/pirate/closet.yaml", ""},
+        {"packs/princess/character.yaml", second},
+        {"packs/princess/closet.yaml", ""},
+    });
+  };
+  // Chooses the pack in the menu, and says whose character the scene after it shows.
+  const auto play = [this](int pack) -> std::string {
+    Scroll::PackWithIdSelected(pack);
+    SceneChanger::MoveToNewScene();
+    if (!RunUntil([] { return !SceneTransition::IsChangingScene(); }, 5)) return "still changing";
+    Run(0.5f);
+    const Object* place = FindObject("Place");
+    const std::string seen = !place                      ? ActiveSceneName()
+                             : place->Children().empty() ? "nobody"
+                                                         : place->Child(0).Child(0).name;
+    if (place) {
+      EXPECT_TRUE(SceneTransition::_instance().LoadSceneWithTransition("MainMenu"));
+    }
+    EXPECT_TRUE(RunUntil(
+        [] { return ActiveSceneName() == "MainMenu" && !SceneTransition::IsChangingScene(); }, 5));
+    return seen;
+  };
+  const std::string entry = PersistentDataFolder() + "/" + name + "-scene";
+
+  server.Serve(path, {packs("children: [{name: Princess, scale: nan}]")});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(play(0), "Pirate");
+  EXPECT_EQ(play(1), "MainMenu") << "the child is back in the menu";
+  EXPECT_THAT(TakeErrors(),
+              testing::Contains(testing::StartsWith("Cannot load the character of pack princess")));
+  EXPECT_EQ(play(0), "Pirate") << "the other packs play on";
+  EXPECT_TRUE(FolderExists(entry));
+
+  Network().offline = true;
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(play(0), "Pirate");
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  Network().offline = false;
+  server.Serve(path, {packs("children: [{name: Princess}]")});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 2u) << "the server is asked again";
+  EXPECT_EQ(play(1), "Princess");
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 2u) << "and then no more";
+  EXPECT_EQ(play(1), "Princess");
 }
 
 TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {
