@@ -269,7 +269,7 @@ struct IncomingBundle::Arrival {
 
 IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key& key,
                                std::string name)
-    : name_(std::move(name)), path_(cache.PathOf(key)), replaces_(FileExists(path_)) {
+    : name_(std::move(name)), path_(cache.PathOf(key)) {
   if (path_.empty()) {
     LogCannotCache(std::make_error_code(std::errc::invalid_argument));
   } else if (beingWritten.insert(path_).second) {
@@ -279,7 +279,7 @@ IncomingBundle::IncomingBundle(const BundleCache& cache, const BundleCache::Key&
 
 IncomingBundle::~IncomingBundle() {
   if (arrival_ && !taken_) {
-    if (finishing_ && !abandoned_ && !replaces_) {
+    if (finishing_ && !abandoned_) {
       // All of it came, and its check is under way: it is kept as it is, without waiting for the
       // disk, and the next start checks it before it is used, so that it never comes twice.
       arrival_->SettleUnlessBusy([](NewFile& file) { file.Keep(); });
@@ -324,12 +324,11 @@ void IncomingBundle::Finish() {
     return;
   }
   finishing_.emplace(
-      [name = name_, arrival = arrival_, beside = arrival_->file.Beside(),
-       replaces = replaces_](const StopFlag& stop) {
+      [name = name_, arrival = arrival_, beside = arrival_->file.Beside()](const StopFlag& stop) {
         // The open file serves on, whatever becomes of its name.
         Outcome outcome{ContentBundle::Check(name, beside, stop)};
-        arrival->Settle([&outcome, &stop, replaces](NewFile& file) {
-          if (stop && !replaces) {
+        arrival->Settle([&outcome, &stop](NewFile& file) {
+          if (stop) {
             // Nobody waits for the verdict: the next start checks the bundle again.
             file.Keep();
           } else if (outcome.verdict.bundle) {

@@ -123,10 +123,9 @@ class BundleCache {
 /// says so in the log and keeps them in memory, and the bundle still serves this run.
 class IncomingBundle {
  public:
-  /// Where the cache holds a copy already, that copy stays until this one has been found sound.
   IncomingBundle(const BundleCache& cache, const BundleCache::Key& key, std::string name);
   /// Waits for nothing. A bundle that was not finished leaves nothing behind; one that is being
-  /// checked is kept as it is, for the check of the next start, unless it would replace a copy.
+  /// checked is kept as it is, for the check of the next start.
   ~IncomingBundle();
   IncomingBundle(const IncomingBundle&) = delete;
   IncomingBundle& operator=(const IncomingBundle&) = delete;
@@ -161,7 +160,6 @@ class IncomingBundle {
   std::optional<Background<Outcome>> finishing_;
   bool abandoned_ = false;
   bool taken_ = false;
-  bool replaces_ = false;  ///< The cache held a copy when it began.
   std::shared_ptr<ContentBundle> bundle_;
 };
 

@@ -90,16 +90,16 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels)
 }
 
 BundleRequest::BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key,
-                             Order order)
+                             const std::string& fallBack)
     : url_(url), name_(std::move(name)), key_(key) {
   const std::string path = TheBundleCache().PathOf(key);
-  if (!FileExists(path)) {
+  if (FileExists(fallBack)) {
+    fallBack_ = fallBack;
     Download();
-  } else if (order == Order::ServerFirst) {
-    fallBack_ = path;
-    Download();
-  } else {
+  } else if (FileExists(path)) {
     cacheCheck_.emplace(name_, path);
+  } else {
+    Download();
   }
 }
 

@@ -72,12 +72,11 @@ class WebRequest {
 /// Both the cached bundle and the one that arrives are checked on another thread.
 class BundleRequest {
  public:
-  /// Where the cached copy comes second, the server is asked first, and a sound answer takes the
-  /// copy's place; the copy serves when the answer fails or is not sound.
-  enum class Order { CacheFirst, ServerFirst };
-
+  /// With a `fallBack`, a cached copy kept elsewhere, the server is asked even where the cache
+  /// holds `key`, and a sound answer takes that place; the copy serves when the answer fails or
+  /// is not sound.
   BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key,
-                Order order = Order::CacheFirst);
+                const std::string& fallBack = "");
 
   /// The cache holds the bundle: it is being checked, or it was found sound.
   bool Cached() const { return cacheCheck_ || cached_; }
@@ -97,7 +96,7 @@ class BundleRequest {
   std::string name_;
   BundleCache::Key key_;
   std::optional<BundleCheck> cacheCheck_;
-  /// The cached copy, while it waits behind the server's answer.
+  /// The copy that waits behind the server's answer.
   std::string fallBack_;
   std::shared_ptr<ContentBundle> cached_;
   std::shared_ptr<ContentBundle> fresh_;

@@ -32,6 +32,11 @@ std::string PlatformFolder() {
 
 /// The version never changes, so a cached bundle serves every later build.
 engine::BundleCache::Key CacheKey(const std::string& name) { return {name + "-scene"}; }
+/// A copy that the server gave where the cache held one already, which takes the cached copy's
+/// place only once it has led to the menu.
+engine::BundleCache::Key CandidateKey(const std::string& name) {
+  return {name + "-scene", "candidate"};
+}
 
 /// Beside the cache, the name of the last bundle that led to a menu.
 std::string LastGoodFile() { return engine::TheBundleCache().Folder() + "/menu-bundle"; }
@@ -88,11 +93,13 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
   const std::string address =
       url->value_or(engine::TheBuildSettings().contentUrl) + name + ".bundle";
   Log("url: " + address);
-  // A copy with a refused pack serves only where the server gives no other.
-  const bool again = Names(AskAgainFile(), name) && InternetManager::IsInternetWorking();
-  using Order = engine::BundleRequest::Order;
-  engine::BundleRequest request(address, name, CacheKey(name),
-                                again ? Order::ServerFirst : Order::CacheFirst);
+  // A copy with a refused pack serves only where the server gives no sound one, and until that
+  // one has led to the menu.
+  const engine::BundleCache& cache = engine::TheBundleCache();
+  const bool again = Names(AskAgainFile(), name) && InternetManager::IsInternetWorking() &&
+                     cache.Holds(CacheKey(name));
+  engine::BundleRequest request(address, name, again ? CandidateKey(name) : CacheKey(name),
+                                again ? cache.PathOf(CacheKey(name)) : "");
   // A cached bundle needs no network and shows no progress; nor does the check of one that came.
   while (!request.Done()) {
     if (request.Downloading()) {
@@ -106,8 +113,9 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
 
   const Bundle bundle = request.Finish();
   if (!bundle) co_return OnLoadFailed();
-  if (again && !request.Cached()) Forget(AskAgainFile());  // The server's answer took its place.
   Hold(bundle);
+  candidate = again && !request.Cached();
+  if (again && !*candidate) Forget(cache.PathOf(CandidateKey(name)));
   onCompleteLoad(bundle, request.Cached());
 }
 
@@ -149,8 +157,9 @@ void ContentBundleManager::BeginTrial() {
   if (!*activeBundle) return;
   const std::string& name = (*activeBundle)->Name();
   // One that has led to the menu is proven: a start that ends on its way to a scene, as when the
-  // app is closed during a fade, costs it no second download.
-  if (!Proven()) Write(OnTrialFile(), name);
+  // app is closed during a fade, costs it no second download. A candidate is asked for again
+  // until it has led there.
+  if (!Proven() && !*candidate) Write(OnTrialFile(), name);
 }
 
 void ContentBundleManager::EndTrial() { Forget(OnTrialFile()); }
@@ -165,6 +174,15 @@ void ContentBundleManager::ReachedTheMenu() {
   const Bundle& bundle = *activeBundle;
   if (!bundle) return;
   reached = bundle->Name();
+  if (std::exchange(*candidate, false)) {
+    const engine::BundleCache& cache = engine::TheBundleCache();
+    std::error_code error;
+    // The open file serves on under its new name.
+    std::filesystem::rename(cache.PathOf(CandidateKey(bundle->Name())),
+                            cache.PathOf(CacheKey(bundle->Name())), error);
+    if (error) Log("Cannot keep the bundle " + bundle->Name() + ": " + error.message());
+    Forget(AskAgainFile());
+  }
   if (LastGood() == bundle->Name()) return;
   Write(LastGoodFile(), bundle->Name());
   ForgetEarlierContent(bundle->Name());
@@ -172,7 +190,7 @@ void ContentBundleManager::ReachedTheMenu() {
 
 bool ContentBundleManager::Proven() {
   const Bundle& bundle = *activeBundle;
-  return bundle && (*reached == bundle->Name() || LastGood() == bundle->Name());
+  return bundle && !*candidate && (*reached == bundle->Name() || LastGood() == bundle->Name());
 }
 
 void ContentBundleManager::AskAgain() {
@@ -191,17 +209,26 @@ engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
     Hold(nullptr);
     co_return false;
   }
+  const bool wasCandidate = *candidate;
   refused->insert(name);
   Hold(nullptr);
   engine::UnloadUnusedAssets();
-  // Memory that ran short, or a file unreadable this time, says nothing against the bundle: its
-  // copy is kept, and tried again at the next start.
-  passing ? EndTrial() : ForgetCached(name);
-
-  const std::string earlier = LastGood();
-  if (earlier.empty()) co_return false;
-  if (refused->contains(earlier)) co_return false;
-  engine::BundleCheck check(earlier, engine::TheBundleCache().PathOf(CacheKey(earlier)));
+  const engine::BundleCache& cache = engine::TheBundleCache();
+  std::string earlier = LastGood();
+  std::string earlierPath = cache.PathOf(CacheKey(earlier));
+  if (wasCandidate) {
+    // The copy that it was to replace has led to the menu, and serves on. The server is asked
+    // again at the next start.
+    if (!passing) Forget(cache.PathOf(CandidateKey(name)));
+    earlier = name;
+    earlierPath = cache.PathOf(CacheKey(name));
+  } else {
+    // Memory that ran short, or a file unreadable this time, says nothing against the bundle:
+    // its copy is kept, and tried again at the next start.
+    passing ? EndTrial() : ForgetCached(name);
+    if (earlier.empty() || refused->contains(earlier)) co_return false;
+  }
+  engine::BundleCheck check(earlier, earlierPath);
   while (!check.Done()) co_await engine::NextFrame();
   const Bundle bundle = check.Take();
   if (!bundle) {
@@ -232,6 +259,7 @@ bool ContentBundleManager::IsHeld(const std::string& name) {
 }
 
 void ContentBundleManager::Hold(Bundle bundle) {
+  candidate = false;
   if (*activeBundle) engine::TheResources().Unmount(*activeBundle);
   if (bundle) engine::TheResources().Mount(bundle);
   activeBundle = std::move(bundle);

@@ -54,14 +54,15 @@ class ContentBundleManager : public engine::Component {
   /// Whether the held bundle has led to a menu, in this run or an earlier one.
   static bool Proven();
   /// A pack of the held bundle, which has led to the menu, was refused. The bundle is kept for its
-  /// other packs, and the next start asks the server for it before it takes the cached copy, so
-  /// that a mended one takes its place; offline the cached copy serves.
+  /// other packs, and the next start asks the server for it before it takes the cached copy. A
+  /// sound answer serves instead, and takes the copy's place once it has led to the menu; offline,
+  /// or where the answer fails, the cached copy serves.
   static void AskAgain();
   /// The held bundle cannot be used here: its data was refused, or a start with it did not reach
-  /// the menu. Unloads it; this run it is not asked for again. One that has not led to a menu is
-  /// deleted from the cache too, so that the next start asks the server again, unless what failed
-  /// was `passing`; one that has is kept, and asked for again. Then holds the last bundle that
-  /// reached the menu instead, where the cache has a sound one, and says whether it does.
+  /// the menu. Unloads it; this run it is not asked for again. One that has led to a menu is kept,
+  /// and asked for again. One that has not is deleted from the cache, so that the next start asks
+  /// the server again, unless what failed was `passing`. Then holds the last bundle that reached
+  /// the menu instead, where the cache has a sound one, and says whether it does.
   static engine::Task<bool> LetGo(bool passing);
   /// Loads a bundle that came with the app.
   static engine::Task<> LoadLocalBundle(std::string name, engine::CallbackOf<Bundle> onCompleteLoad,
@@ -92,6 +93,9 @@ class ContentBundleManager : public engine::Component {
   static inline engine::Static<std::set<std::string>> refused;
   /// The bundle that led to the menu in this run, whether or not that could be written down.
   static inline engine::Static<std::string> reached;
+  /// The held bundle is a new copy from the server of one that the cache holds, and has not yet
+  /// led to the menu.
+  static inline engine::Static<bool> candidate;
 };
 
 }  // namespace TesselUtils

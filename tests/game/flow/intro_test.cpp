@@ -17,6 +17,12 @@ namespace {
 using Reply = support::LoopbackServer::Reply;
 using TesselUtils::SceneTransition;
 
+/// Whether a change of scene is under way, or its fade not yet gone.
+bool Fading() {
+  return SceneTransition::IsChangingScene() ||
+         SceneTransition::_instance().imageForTransition().takesTouches;
+}
+
 /// The real intro scene and a real server, whose bundle holds a bare menu.
 class Intro : public support::AppTest {
  protected:
@@ -220,7 +226,7 @@ children:
   const auto play = [this](int pack) -> std::string {
     Scroll::PackWithIdSelected(pack);
     SceneChanger::MoveToNewScene();
-    if (!RunUntil([] { return !SceneTransition::IsChangingScene(); }, 5)) return "still changing";
+    if (!RunUntil([] { return !Fading(); }, 5)) return "still changing";
     Run(0.5f);
     const Object* place = FindObject("Place");
     const std::string seen = !place                      ? ActiveSceneName()
@@ -229,8 +235,7 @@ children:
     if (place) {
       EXPECT_TRUE(SceneTransition::_instance().LoadSceneWithTransition("MainMenu"));
     }
-    EXPECT_TRUE(RunUntil(
-        [] { return ActiveSceneName() == "MainMenu" && !SceneTransition::IsChangingScene(); }, 5));
+    EXPECT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu" && !Fading(); }, 5));
     return seen;
   };
   const std::string entry = PersistentDataFolder() + "/" + name + "-scene";
@@ -251,16 +256,28 @@ children:
   EXPECT_EQ(play(0), "Pirate");
   EXPECT_EQ(server.Requests().size(), 1u);
 
+  // A copy from the server whose menu is refused leaves the child what the cached one gave.
   Network().offline = false;
+  server.Serve(path, {support::ZipOf({{"scenes/MainMenu.yaml", "children: [{scale: nan}]"}})});
+  Launch();
+  ASSERT_TRUE(RunUntilServed(SceneTransition::IsChangingScene));
+  ASSERT_TRUE(RunUntil([this] { return TimesLogged("is let go of") == 1; }, 2));
+  ASSERT_TRUE(RunUntilServed([this] { return TimesLogged("serves instead") == 1; }));
+  TakeErrors();
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu" && !Fading(); }, 5));
+  EXPECT_EQ(play(0), "Pirate");
+  EXPECT_EQ(server.Requests().size(), 2u);
+
   server.Serve(path, {packs("children: [{name: Princess}]")});
   Launch();
   ASSERT_TRUE(ReachesTheMenu());
-  EXPECT_EQ(server.Requests().size(), 2u) << "the server is asked again";
+  EXPECT_EQ(server.Requests().size(), 3u) << "the server is asked again";
   EXPECT_EQ(play(1), "Princess");
   Launch();
   ASSERT_TRUE(ReachesTheMenu());
-  EXPECT_EQ(server.Requests().size(), 2u) << "and then no more";
+  EXPECT_EQ(server.Requests().size(), 3u) << "and then no more";
   EXPECT_EQ(play(1), "Princess");
+  EXPECT_FALSE(FileExists(entry + "/candidate.bundle"));
 }
 
 TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {
