@@ -1,5 +1,7 @@
 #include "game/flow/pack_routine.h"
 
+#include <algorithm>
+
 #include "engine/assets/data.h"
 #include "engine/scene/loader.h"
 #include "engine/services/preferences.h"
@@ -57,7 +59,8 @@ void PackGameRoutineController::IncrementIndex() {
 }
 
 int PackGameRoutineController::PackCount() const {
-  return packNames.empty() ? kPackCount : static_cast<int>(packNames.size());
+  // As many as the menu shows.
+  return packNames.empty() ? kPackCount : std::min(static_cast<int>(packNames.size()), kPackCount);
 }
 
 void PackGameRoutineController::SaveIndex() const {
