@@ -203,6 +203,7 @@ engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
   if (!*activeBundle) co_return false;
   const std::string name = (*activeBundle)->Name();
   Log("The bundle " + name + " is let go of");
+  refused->insert(name);
   if (Proven()) {
     // It is what the child has had: kept, since nothing else is known to be better.
     if (!passing) AskAgain();
@@ -210,7 +211,6 @@ engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
     co_return false;
   }
   const bool wasCandidate = *candidate;
-  refused->insert(name);
   Hold(nullptr);
   engine::UnloadUnusedAssets();
   const engine::BundleCache& cache = engine::TheBundleCache();
