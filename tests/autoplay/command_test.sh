@@ -65,7 +65,8 @@ KeepsGoingPastARefusedPackAndTheNextStartsPlayOn() {
     --data-dir data --content-url "file://$PWD/refused/"
   grep -Eq '^pirate dress-up ' said
   grep -Eq '^pirate +not whole: dress-up has led to MainMenu$' said
-  autoplay --pack mermaid --offline --data-dir data >said
+  autoplay --pack mermaid --keep-going --offline --data-dir data >said
+  grep -Eq '^mermaid +whole$' said
   autoplay --pack pirate --data-dir data --content-url "file://$PWD/honest/" >said
   grep -Eq '^pirate dance ' said
 }

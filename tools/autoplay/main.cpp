@@ -75,6 +75,7 @@ bool PlayPack(const Options& options, const Cast& cast, const std::string& pack)
   try {
     cast.player.Choose(pack);
     cast.player.PlayPack();
+    if (options.tablet.keepGoing) std::printf("%-22s whole\n", pack.c_str());
     return true;
   } catch (const Failure& failure) {
     if (!options.tablet.keepGoing) throw;
