@@ -22,7 +22,9 @@ class PassingError : public std::runtime_error {
 
 /// Whether a failure says nothing against the content: memory ran short, or a file could not be
 /// read this time. Anything but a `ContentError` is such a failure.
-bool IsPassing(const std::exception& failure);
+inline bool IsPassing(const std::exception& failure) {
+  return dynamic_cast<const ContentError*>(&failure) == nullptr;
+}
 
 /// Something loaded once and shared. Its class has `static Asset<T> Read(const std::string& path)`.
 template <class T>

@@ -54,10 +54,6 @@ Asset<void> LoadCached(const std::type_info& type, const std::string& path,
   return assets.emplace(key, read(path)).first->second;
 }
 
-bool IsPassing(const std::exception& failure) {
-  return dynamic_cast<const ContentError*>(&failure) == nullptr;
-}
-
 void UnloadUnusedAssets() {
   // One asset may be all that holds another.
   const auto unused = [](const auto& entry) { return entry.second.use_count() == 1; };
