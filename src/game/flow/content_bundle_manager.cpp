@@ -232,8 +232,9 @@ engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
   while (!check.Done()) co_await engine::NextFrame();
   const Bundle bundle = check.Take();
   if (!bundle) {
+    // Kept all the same: the check may have failed for want of memory. A newer bundle that leads
+    // to the menu makes it go.
     refused->insert(earlier);
-    ForgetCached(earlier);
     co_return false;
   }
   Hold(bundle);
