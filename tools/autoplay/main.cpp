@@ -75,7 +75,10 @@ bool PlayPack(const Options& options, const Cast& cast, const std::string& pack)
   try {
     cast.player.Choose(pack);
     cast.player.PlayPack();
-    if (options.tablet.keepGoing) std::printf("%-22s whole\n", pack.c_str());
+    if (options.tablet.keepGoing) {
+      std::printf("%-22s whole\n", pack.c_str());
+      std::fflush(stdout);
+    }
     return true;
   } catch (const Failure& failure) {
     if (!options.tablet.keepGoing) throw;
