@@ -3,6 +3,8 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include "engine/audio/sound_check.h"
+
 #include <bit>
 #include <cerrno>
 #include <utility>
@@ -15,7 +17,9 @@ OggReader::OggReader(engine::SoundFile sound)
 OggReader::~OggReader() { ov_clear(file_.get()); }
 
 std::unique_ptr<OggReader> OggReader::Open(const engine::SoundFile& sound) {
-  if (!sound) return nullptr;
+  // The decoder opens every link of a chained file, and reads each one's headers, before it can
+  // say how many there are.
+  if (!sound || !engine::SoundFault(*sound).empty()) return nullptr;
   std::unique_ptr<OggReader> reader(new OggReader(sound));
   OggVorbis_File* file = reader->file_.get();
   if (ov_open_callbacks(reader.get(), file, nullptr, 0, {ReadBytes, Seek, nullptr, Tell}) != 0) {

@@ -23,6 +23,8 @@ using engine::TypesetText;
 using Span = MarkedText::Span;
 
 constexpr int kLargestBitmapSide = 16384;
+/// 16 MB: a few times the largest text that a screen shows. What lies beyond is not drawn.
+constexpr int kMostBitmapPixels = 1 << 22;
 
 template <typename T, auto Free>
 using Owned = std::unique_ptr<T, std::integral_constant<decltype(Free), Free>>;
@@ -99,6 +101,14 @@ void Arrange(PangoLayout* layout, const TextRequest& request, const MarkedText& 
                                                                    : PANGO_ALIGN_RIGHT);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   if (request.width > 0) pango_layout_set_width(layout, pango_units_from_double(request.width));
+  if (request.width > 0 && (request.cut || request.mostLines > 0)) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    // A negative height counts lines.
+    const bool toHeight = request.cut && request.height > 0;
+    pango_layout_set_height(layout, toHeight ? pango_units_from_double(request.height)
+                                    : request.mostLines > 0 ? -request.mostLines
+                                                            : -1);
+  }
 }
 
 bool SplitsAWord(PangoLayout* layout) {
@@ -200,6 +210,7 @@ TypesetText PangoTypesetter::Typeset(const TextRequest& request, bool draw) {
   pango_extents_to_pixels(&ink, nullptr);
   ink = {ink.x - 1, ink.y - 1, std::min(ink.width + 2, kLargestBitmapSide),
          std::min(ink.height + 2, kLargestBitmapSide)};
+  ink.height = std::min(ink.height, kMostBitmapPixels / ink.width);
   result.bitmapOffset = {ink.x, ink.y};
   if (draw) result.bitmap = Paint(layout.get(), ink, request.color);
   return result;

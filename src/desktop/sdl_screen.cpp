@@ -176,7 +176,7 @@ std::shared_ptr<engine::Texture> SdlScreen::DecodeTexture(std::string_view file)
   return MakeTexture(desktop::DecodeToFit(file, kAnySize).bitmap);
 }
 
-std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file) {
+std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file, engine::Vec2 largest) {
   const auto size = SizeOfWebp(file);
   // Every page of the content is a WebP within the largest side. Anything else, which the bundle's
   // server may send too, would have to be decoded in the frame that asks for it.
@@ -184,8 +184,10 @@ std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file) {
     engine::Log("A picture of the content is refused: it is no page of the content");
     return nullptr;
   }
-  const auto texture = std::make_shared<SdlTexture>(*size, textureBytes_);
-  arrivals_.push_back({texture, std::move(file)});
+  const glm::ivec2 fitted = glm::max(glm::ivec2(largest), glm::ivec2(1));
+  const auto texture =
+      std::make_shared<SdlTexture>(FitWithin(glm::ivec2(*size), fitted), textureBytes_);
+  arrivals_.push_back({texture, std::move(file), fitted});
   StartDecoding();
   return texture;
 }
@@ -209,8 +211,8 @@ void SdlScreen::StartDecoding() {
     if (each.Started() || started++ >= kMostBitmaps) continue;
     // Each holds its own file, so nobody need wait for it.
     each.bitmap.emplace(
-        [file = std::move(each.file)](const engine::StopFlag& stop) {
-          return desktop::DecodeToFit(file, kAnySize,
+        [file = std::move(each.file), largest = each.largest](const engine::StopFlag& stop) {
+          return desktop::DecodeToFit(file, largest,
                                       [&stop] { return !stop.load(std::memory_order_relaxed); });
         },
         engine::WorkOptions{.waitAtLetGo = false});

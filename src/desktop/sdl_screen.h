@@ -28,7 +28,7 @@ class SdlScreen : public engine::Screen {
   /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
   /// outside and within its budget: the content comes from a server too. What is no WebP within
   /// the largest side is no page of the content, and is refused without a decode.
-  std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 
@@ -59,6 +59,7 @@ class SdlScreen : public engine::Screen {
 
     std::weak_ptr<SdlTexture> texture;
     std::string file;
+    glm::ivec2 largest;
     std::optional<engine::Decoding> bitmap;
   };
 

@@ -1,5 +1,7 @@
 #include "desktop/openal_speaker.h"
 
+#include "engine/audio/sound_check.h"
+
 #include <gmock/gmock.h>
 #include <vorbis/vorbisenc.h>
 
@@ -140,9 +142,59 @@ TEST_F(OpenAlSpeakerTest, AStormOfSoundsSharesOneDecodingAndNeverSilencesTheMusi
   EXPECT_FALSE(music->Ended());
 }
 
+/// The same sound with the granule of its last page, the length that it claims, set to `frames`.
+std::string ClaimingFrames(const std::string& sound, std::int64_t frames) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(sound.size()));
+  std::copy(sound.begin(), sound.end(), buffer);
+  ogg_sync_wrote(&sync, static_cast<long>(sound.size()));
+  std::string changed;
+  for (ogg_page page; ogg_sync_pageout(&sync, &page) == 1;) {
+    if (ogg_page_eos(&page)) {
+      for (int i = 0; i < 8; ++i) page.header[6 + i] = static_cast<unsigned char>(frames >> 8 * i);
+      ogg_page_checksum_set(&page);
+    }
+    changed.append(page.header, page.header + page.header_len);
+    changed.append(page.body, page.body + page.body_len);
+  }
+  ogg_sync_clear(&sync);
+  return changed;
+}
+
+TEST(SoundCheckTest, RefusesWhatADecoderWouldOpenWholeOrCannotPlay) {
+  const std::string tone = *Tone(1);
+  std::string damaged = tone;
+  damaged[damaged.size() / 2] ^= 0x55;
+  const std::pair<std::string, std::string> cases[] = {
+      {tone, ""},
+      {*Tone(1, 2), ""},
+      {ClaimingFrames(tone, 10 * 60 * OpenAlSpeaker::kRate), ""},
+      {"", "it holds no sound"},
+      {"OggS?", "it is no Ogg file"},
+      {tone.substr(0, 900), "it ends in the middle of a page"},
+      {damaged, "is damaged"},
+      {tone + tone, "it holds more than one stream, from its page 4"},
+      {tone + "RIFF", "it is damaged after its page"},
+      {*Tone(1, 3), "it has 3 channels"},
+      {ClaimingFrames(tone, std::int64_t{24} * 3600 * OpenAlSpeaker::kRate), "it lasts longer"},
+  };
+  for (const auto& [bytes, fault] : cases) {
+    if (fault.empty()) {
+      EXPECT_EQ(engine::SoundFault(bytes), "");
+    } else {
+      EXPECT_THAT(engine::SoundFault(bytes), testing::HasSubstr(fault));
+    }
+  }
+}
+
 TEST_F(OpenAlSpeakerTest, WhatIsNoSoundGivesNoVoice) {
-  for (const std::string& bytes : {std::string(), std::string("OggS?"), Tone(1)->substr(0, 900)}) {
-    EXPECT_FALSE(speaker.Play(std::make_shared<const std::string>(bytes), {}));
+  const std::string chained = *Tone(1) + *Tone(1);
+  for (const std::string& bytes :
+       {std::string(), std::string("OggS?"), Tone(1)->substr(0, 900), chained}) {
+    const auto sound = std::make_shared<const std::string>(bytes);
+    EXPECT_FALSE(speaker.Play(sound, {}));
+    EXPECT_EQ(speaker.Seconds(sound), 0);
   }
 }
 

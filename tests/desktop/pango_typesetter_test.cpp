@@ -92,6 +92,29 @@ TEST(PangoTypesetterTest, ALinkThatWrapsHasAnAreaOnEachLine) {
   EXPECT_NEAR(text.links[1].area.max.x, widthOf("of use"), 2);
 }
 
+TEST(PangoTypesetterTest, WordsCutToTheirRoomEndWithinItAndAParagraphWithinItsLines) {
+  PangoTypesetter typesetter;
+  const std::string words = "Tap a friend in the menu and play together.";
+  const TypesetText label = typesetter.Draw({.text = words, .size = 40, .width = 200, .cut = true});
+  const TypesetText line = typesetter.Measure({.text = "Tap", .size = 40});
+  EXPECT_EQ(label.boxSize, engine::Vec2(200, line.boxSize.y));
+  EXPECT_LE(label.bitmap.width, 202);
+
+  const TypesetText paragraph =
+      typesetter.Measure({.text = words, .size = 40, .width = 200, .cut = true, .height = 100});
+  EXPECT_LE(paragraph.boxSize.y, 100);
+  EXPECT_GT(paragraph.boxSize.y, line.boxSize.y);
+
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "word ";
+  const auto height = [&](int mostLines) {
+    return typesetter.Measure({.text = many, .size = 40, .width = 200, .mostLines = mostLines})
+        .boxSize.y;
+  };
+  EXPECT_NEAR(height(3), 3 * line.boxSize.y, 1);
+  EXPECT_GT(height(0), 10 * line.boxSize.y);
+}
+
 TEST(MarkupTest, WhatIsNoTagStaysInTheText) {
   for (const char* text :
        {"1 < 2 > 0", "<i>x</i>", "</b>", "<color=red>", "<link>", "<b", "&amp;"}) {

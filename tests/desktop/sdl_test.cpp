@@ -82,6 +82,7 @@ TEST_F(SdlScreenTest, EachBatchHasItsOwnClipAndTheSavedPictureShowsIt) {
 }
 
 TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneOrOneOfAnotherKindIsRefused) {
+  const engine::Vec2 kAnyPage(engine::Screen::kLargestPictureSide);
   // The same two pixels.
   constexpr char kWebp[] =
       "\x52\x49\x46\x46\x1C\x00\x00\x00\x57\x45\x42\x50\x56\x50\x38\x4C\x10\x00\x00\x00\x2F\x01\x00"
@@ -89,16 +90,21 @@ TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneOrOneOfAnotherKindIsRef
   const std::string_view file(kWebp, sizeof kWebp - 1);
   // More than are decoded at a time stand before it, and one of them is given up.
   std::vector<std::shared_ptr<engine::Texture>> waiting;
-  for (int i = 0; i < 6; ++i) waiting.push_back(screen.DecodeAhead(std::string(file)));
+  for (int i = 0; i < 6; ++i) waiting.push_back(screen.DecodeAhead(std::string(file), kAnyPage));
   waiting.front().reset();
-  const auto texture = screen.DecodeAhead(std::string(file));
+  const auto texture = screen.DecodeAhead(std::string(file), kAnyPage);
   ASSERT_TRUE(texture);
   AddQuad(texture.get(), whole, whole);
   ExpectPixel(10, 60, {128, 0, 127});
   ExpectPixel(190, 60, {0, 0, 255});
-  EXPECT_FALSE(screen.DecodeAhead(std::string(file.substr(0, file.size() - 4))));
+  EXPECT_FALSE(screen.DecodeAhead(std::string(file.substr(0, file.size() - 4)), kAnyPage));
   // A sound picture that is no page would be decoded in the frame that asks for it.
-  EXPECT_FALSE(screen.DecodeAhead(std::string(kPng, sizeof kPng - 1)));
+  EXPECT_FALSE(screen.DecodeAhead(std::string(kPng, sizeof kPng - 1), kAnyPage));
+
+  // A screen that needs fewer texels takes the page smaller.
+  const auto smaller = screen.DecodeAhead(std::string(file), {1, 1});
+  ASSERT_TRUE(smaller);
+  EXPECT_EQ(smaller->Size(), engine::Vec2(1, 1));
 }
 
 TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {

@@ -44,6 +44,31 @@ TEST_F(Layout, AColumnMakesRoomForAParagraphInTheFrameItAppears) {
   EXPECT_NEAR(OnCanvas(Named("Last")).max.y, -75 - lines, 1);
 }
 
+TEST_F(Layout, WordsTooManyForTheirRoomAtTheirLeastSizeAreCutThereAndNoWider) {
+  const std::string words = "Tap a friend in the menu, then play and dance together";
+  for (const bool wrap : {false, true}) {
+    EnterScene(R"(
+  - name: Canvas
+    components: {Canvas: {}}
+    children:
+      - name: Label
+        size: [300, 80]
+        components: {Text: {fontSize: 40, minFontSize: 30, wrap: )" +
+               std::string(wrap ? "true" : "false") + "}}");
+    The<Text>().text = words;
+    Frames();
+    Vec2 drawn{0};
+    for (const DrawList::Batch& batch : screen.lastFrame.batches) {
+      if (batch.texture) drawn = glm::max(drawn, batch.texture->Size());
+    }
+    // The bitmap has a clear pixel all round.
+    const float pixels = screen.size.y / kCanvasHeight;
+    EXPECT_LE(drawn.x, 300 * pixels + 2) << wrap;
+    EXPECT_GT(drawn.x, 250 * pixels) << wrap;
+    EXPECT_LE(drawn.y, 80 * pixels + 2) << wrap;
+  }
+}
+
 TEST_F(Layout, AGridSetsItsWidthOrSharesIt) {
   EnterScene(R"(
   - name: Canvas

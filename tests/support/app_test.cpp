@@ -1,5 +1,6 @@
 #include "support/app_test.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -39,6 +40,13 @@ struct MemorySource : FileSource {
 
 }  // namespace
 
+std::string Repeated(std::string_view text, int times) {
+  std::string all;
+  all.reserve(text.size() * static_cast<std::size_t>(std::max(times, 0)));
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 std::string PngHeader(std::uint32_t width, std::uint32_t height) {
   std::string header("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
   for (const std::uint32_t side : {width, height}) {
@@ -61,6 +69,13 @@ std::optional<Vec2> BlindScreen::SizeOfPicture(std::string_view file) {
 std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
   const auto size = SizeOfPicture(file);
   return size ? std::make_shared<BlindTexture>(*size) : nullptr;
+}
+
+std::shared_ptr<Texture> BlindScreen::DecodeAhead(std::string file, Vec2 largest) {
+  const auto size = SizeOfPicture(file);
+  if (!size) return nullptr;
+  return std::make_shared<BlindTexture>(
+      Vec2(desktop::FitWithin(glm::ivec2(*size), glm::max(glm::ivec2(largest), glm::ivec2(1)))));
 }
 
 Decoding BlindScreen::DecodeToFit(std::string path, Vec2 largest, bool keepFitted) {

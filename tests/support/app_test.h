@@ -29,6 +29,9 @@ const char* BakedFolder();
 /// judge the file by, and to see that it is damaged once it decodes it.
 std::string PngHeader(std::uint32_t width, std::uint32_t height);
 
+/// `text` so many times over.
+std::string Repeated(std::string_view text, int times);
+
 /// The device's threads, played by the test: the work that a frame starts off the frame ends right
 /// after that frame, so that no verdict depends on how fast a thread runs. Work can be held
 /// instead, until the test lets it through.
@@ -59,6 +62,8 @@ class BlindScreen : public engine::Screen {
 
   engine::Vec2 Size() const override { return size; }
   std::shared_ptr<engine::Texture> DecodeTexture(std::string_view file) override;
+  /// At the size that a real screen would give it.
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override { lastFrame = frame; }

@@ -3,12 +3,15 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
 #include "autoplay/bare_window.h"
 #include "autoplay/sight.h"
 #include "desktop/system_clock.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/sprite.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/world.h"
 
@@ -53,7 +56,15 @@ Bench::Scene& Bench::SceneOf(const Visit& visit) {
 void Bench::OnFrame() {
   Scene& scene = SceneOf(tablet_.visit);
   scene.drawCalls = std::max(scene.drawCalls, tablet_.screen.DrawCalls());
-  scene.textureBytes = std::max(scene.textureBytes, tablet_.screen.TextureBytes());
+  if (tablet_.screen.TextureBytes() > scene.textureBytes) {
+    scene.textureBytes = tablet_.screen.TextureBytes();
+    scene.pages = PagesHeld();
+  }
+  for (PageHeld& held : scene.pages) {
+    if (const auto page = held.page.lock()) {
+      held.texelsPerPixel = std::min(held.texelsPerPixel, page->leastTexelsPerPixel);
+    }
+  }
   // Enough for the driver to take the memory that it takes in play.
   constexpr int kFramesToADrawnOne = 200;
   if (tablet_.Frames() % kFramesToADrawnOne == 0) tablet_.screen.DrawLastFrame();
@@ -100,7 +111,35 @@ void Bench::Print() const {
                 round.residentBytes / kMegabyte, round.peakBytes / kMegabyte, round.audioSources,
                 round.voices);
   }
+  // The menu is where a device has least to spare: it is seen at every round.
+  PrintPages("MainMenu");
   CompareWithBareWindow(tablet_.screen.Size(), ProcessBytes("VmHWM:"));
+}
+
+std::vector<Bench::PageHeld> Bench::PagesHeld() {
+  std::vector<PageHeld> held;
+  for (const auto& page : engine::TheResources().DecodedPages()) {
+    held.push_back({page, page->File(), page->DecodedBytes(), page->leastTexelsPerPixel});
+  }
+  std::ranges::sort(held, std::greater(), &PageHeld::bytes);
+  return held;
+}
+
+void Bench::PrintPages(const std::string& title) const {
+  const auto found = std::ranges::find(scenes_, title, &Scene::title);
+  if (found == scenes_.end() || found->pages.empty()) return;
+  double total = 0;
+  for (const PageHeld& page : found->pages) total += page.bytes;
+  std::printf("\n%s at its most: %zu pages, %.1f MB\n%-44s %8s %16s\n", title.c_str(),
+              found->pages.size(), total / kMegabyte, "page", "MB", "texels a pixel");
+  for (const PageHeld& page : found->pages) {
+    std::printf("%-44s %8.2f ", page.file.c_str(), page.bytes / kMegabyte);
+    if (std::isfinite(page.texelsPerPixel)) {
+      std::printf("%16.2f\n", page.texelsPerPixel);
+    } else {
+      std::printf("%16s\n", "not drawn");
+    }
+  }
 }
 
 }  // namespace autoplay

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 #include "autoplay/tablet.h"
+#include "engine/assets/sprite.h"
 
 namespace autoplay {
 
@@ -32,6 +34,13 @@ class Bench : public Watcher {
     double sum_ = 0;
   };
 
+  struct PageHeld {
+    std::weak_ptr<const engine::Page> page;
+    std::string file;
+    std::size_t bytes;
+    float texelsPerPixel;  ///< Where it was drawn largest; none when it was not drawn.
+  };
+
   /// The last four are the worst seen.
   struct Scene {
     std::string title;
@@ -40,6 +49,8 @@ class Bench : public Watcher {
     double load = 0;
     int drawCalls = 0;
     std::size_t textureBytes = 0;
+    /// The pages that it held when its textures were the most.
+    std::vector<PageHeld> pages;
   };
 
   struct Round {
@@ -51,6 +62,8 @@ class Bench : public Watcher {
   };
 
   Scene& SceneOf(const Visit& visit);
+  static std::vector<PageHeld> PagesHeld();
+  void PrintPages(const std::string& title) const;
 
   Tablet& tablet_;
   std::vector<Scene> scenes_;  ///< In the order first played.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "autoplay/stopwatch.h"
+#include "desktop/pictures.h"
 #include "desktop/webp.h"
 
 namespace autoplay {
@@ -69,16 +70,18 @@ engine::Decoding LazyScreen::DecodeToFit(std::string path, engine::Vec2 largest,
   return real_.DecodeToFit(std::move(path), largest, keepFitted);
 }
 
-std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file) {
+std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file, Vec2 largest) {
   const Stopwatch stopwatch(decodingSeconds);
   // A page goes the device's way, through its decoder and its budget, only later unless eager.
   const std::optional<Vec2> size = desktop::SizeOfWebp(file);
   if (!eager && size) {
-    auto image = std::make_shared<Image>(
-        [this, bytes = std::move(file)]() mutable { return real_.DecodeAhead(std::move(bytes)); });
-    return std::make_shared<Handle>(std::move(image), *size, textureBytes_);
+    auto image = std::make_shared<Image>([this, largest, bytes = std::move(file)]() mutable {
+      return real_.DecodeAhead(std::move(bytes), largest);
+    });
+    const glm::ivec2 fitted = desktop::FitWithin(glm::ivec2(*size), glm::ivec2(largest));
+    return std::make_shared<Handle>(std::move(image), Vec2(fitted), textureBytes_);
   }
-  const auto texture = real_.DecodeAhead(std::move(file));
+  const auto texture = real_.DecodeAhead(std::move(file), largest);
   if (!texture) return nullptr;
   return std::make_shared<Handle>(std::make_shared<Image>([texture] { return texture; }),
                                   texture->Size(), textureBytes_);

@@ -27,7 +27,7 @@ class LazyScreen : public engine::Screen {
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// Through the real screen's decoder, as on a device; unless eager, only for a frame that is
   /// saved.
-  std::shared_ptr<engine::Texture> DecodeAhead(std::string file) override;
+  std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 

@@ -17,7 +17,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// Pixels per unit: for phones up to 720 pixels high, and for tablets.
+/// Pixels per unit: for phones up to 756 pixels high, and for the larger screens, which take them
+/// smaller where they need far fewer.
 constexpr std::array kDensities{0.7, 1.3};
 constexpr int kSmallestPiece = 60;
 
@@ -115,7 +116,7 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
           std::launch::async,
           [file = folder / name, page = std::move(page)] { WriteFile(file, EncodeWebp(page)); }));
     }
-    sheet["densities"].push_back({{"pages", pages}});
+    sheet["densities"].push_back({{"texelsPerUnit", kDensities[density]}, {"pages", pages}});
     for (size_t i = 0; i < images.size(); ++i) {
       const Atlas::Place& place = atlas.places[i];
       sheet["sprites"][i]["frames"].push_back(

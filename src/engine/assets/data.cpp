@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -36,6 +37,14 @@ bool Parse(std::string_view text, float& number) {
 /// for whatever the game works out from it.
 constexpr double kLargestNumber = 1e6;
 
+/// At most `longest` bytes of a text, cut between two letters, with word of what is left out.
+std::string Cut(std::string_view text, std::size_t longest) {
+  if (text.size() <= longest) return std::string(text);
+  std::size_t end = longest;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end)) + "\u2026 (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -56,16 +65,21 @@ const std::string& Data::Text() const {
 bool Data::Flag() const { return Choice("false true") == 1; }
 
 int Data::Whole() const {
-  int number = 0;
-  if (!Parse(Text(), number)) Fail(text_ + " is not a whole number");
-  if (std::abs(number) > kLargestNumber) Fail(text_ + " is beyond any that the game can use");
-  return number;
+  // Read wider than an int, so that no numeral of an int's range, its least included, overflows
+  // on the way to the bound; a wider one is no whole number that the game knows.
+  std::int64_t number = 0;
+  if (!Parse(Text(), number)) Fail(Shown(text_) + " is not a whole number");
+  if (number < -kLargestNumber || number > kLargestNumber) {
+    Fail(Shown(text_) + " is beyond any that the game can use");
+  }
+  return static_cast<int>(number);
 }
 
 float Data::Number() const {
   float number = 0;
-  if (!Parse(Text(), number) || !std::isfinite(number)) Fail(text_ + " is not a number");
-  if (std::abs(number) > kLargestNumber) Fail(text_ + " is beyond any that the game can use");
+  if (!Parse(Text(), number) || !std::isfinite(number)) Fail(Shown(text_) + " is not a number");
+  if (std::abs(number) > kLargestNumber)
+    Fail(Shown(text_) + " is beyond any that the game can use");
   return number;
 }
 
@@ -99,7 +113,7 @@ Color Data::AsColor() const {
 int Data::Choice(std::string_view names) const {
   const auto choices = Split(names, ' ');
   const auto found = std::ranges::find(choices, Text());
-  if (found == choices.end()) Fail(text_ + " is not one of: " + std::string(names));
+  if (found == choices.end()) Fail(Shown(text_) + " is not one of: " + std::string(names));
   return static_cast<int>(found - choices.begin());
 }
 
@@ -122,7 +136,7 @@ const Data* Data::Find(std::string_view key) const {
 
 const Data& Data::operator[](std::string_view key) const {
   if (const Data* value = Find(key)) return *value;
-  Fail(std::string(key) + " is missing");
+  Fail(Shown(key) + " is missing");
 }
 
 void Data::AllowOnly(const std::vector<std::string_view>& keys) const {
@@ -130,7 +144,7 @@ void Data::AllowOnly(const std::vector<std::string_view>& keys) const {
     if (std::ranges::find(keys, entry.key) != keys.end()) continue;
     std::string known;
     for (const std::string_view key : keys) known.append(" ").append(key);
-    entry.value.Fail("there is no field " + entry.key + "; there are:" + known);
+    entry.value.Fail("there is no field " + Shown(entry.key) + "; there are:" + known);
   }
 }
 
@@ -143,8 +157,11 @@ Data Data::WithText(std::string text) const {
   return other;
 }
 
+std::string Data::Shown(std::string_view text) { return Cut(text, 64); }
+
 void Data::Fail(const std::string& message) const {
-  throw ContentError((file_ ? *file_ : "") + ":" + std::to_string(line_) + ": " + message);
+  throw ContentError((file_ ? *file_ : "") + ":" + std::to_string(line_) + ": " +
+                     Cut(message, 1024));
 }
 
 }  // namespace engine

@@ -48,7 +48,11 @@ class Data {
 
   /// Another text from the same place.
   Data WithText(std::string text) const;
+  /// Throws a `ContentError` with its file and line. A message that quotes much of the content is
+  /// cut, so that a refusal costs little whatever it refuses.
   [[noreturn]] void Fail(const std::string& message) const;
+  /// A text of the content as a message quotes it: cut where it is long.
+  static std::string Shown(std::string_view text);
 
  private:
   friend class DataReader;

@@ -34,7 +34,8 @@ class DataReader {
     }
     Substitute(data, parameters);
     for (const auto& [name, value] : arguments.Entries()) {
-      if (!parameters.used.contains(name)) value.Fail(path + " has no parameter " + name);
+      if (!parameters.used.contains(name))
+        value.Fail(path + " has no parameter " + Data::Shown(name));
     }
     Extend(data);
     return data;
@@ -77,13 +78,23 @@ class DataReader {
     return size;
   }
 
+  /// Of a file as it is written, before anything is worked in. The game's largest has 17 KB.
+  static constexpr std::size_t kLargestFileBytes = 1 << 20;
+
   /// A file as it is written.
   struct File {
     static Asset<File> Read(const std::string& path) {
       const auto file = std::make_shared<const std::string>(path + ".yaml");
       auto read = std::make_shared<File>();
+      std::string bytes = TheResources().Read(*file);
+      if (bytes.size() > kLargestFileBytes) {
+        // Refused before it is parsed: the parser holds a long value two or three times over
+        // before it hands it on, and each would cost as much again.
+        throw ContentError(*file + ":1: it is " + std::to_string(bytes.size()) +
+                           " bytes long, more than any file of data may be");
+      }
       try {
-        std::istringstream text(TheResources().Read(*file));
+        std::istringstream text(std::move(bytes));
         YAML::Parser parser(text);
         Builder builder(file, read->budget);
         parser.HandleNextDocument(builder);
@@ -180,7 +191,8 @@ class DataReader {
         Data::Entry entry{std::move(into.key->text_), std::move(data)};
         entry.value.line_ = into.key->line_;
         into.key.reset();
-        if (!into.keys.insert(entry.key).second) entry.value.Fail(entry.key + " is given twice");
+        if (!into.keys.insert(entry.key).second)
+          entry.value.Fail(Data::Shown(entry.key) + " is given twice");
         into.data.entries_.push_back(std::move(entry));
       }
     }
@@ -221,7 +233,7 @@ class DataReader {
       while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end]))) ++end;
       const std::string name = text.substr(start + 1, end - start - 1);
       const auto value = parameters.values.find(name);
-      if (value == parameters.values.end()) data.Fail("nothing is given for $" + name);
+      if (value == parameters.values.end()) data.Fail("nothing is given for $" + Data::Shown(name));
       parameters.used.insert(name);
       if (end - start == text.size()) {
         budget_.Charge(value->second, data);
@@ -239,8 +251,9 @@ class DataReader {
     for (Data::Entry& entry : data.entries_) Extend(entry.value);
     const Data base = Take(data, "extends");
     if (base.IsNull()) return;
-    if (!TheResources().Has(base.Text() + ".yaml")) base.Fail("there is no file " + base.Text());
-    if (++depth_ > kDeepestExtension) base.Fail(base.Text() + " extends itself");
+    if (!TheResources().Has(base.Text() + ".yaml"))
+      base.Fail("there is no file " + Data::Shown(base.Text()));
+    if (++depth_ > kDeepestExtension) base.Fail(Data::Shown(base.Text()) + " extends itself");
     Data merged = Read(base.Text(), Take(data, "with"));
     --depth_;
     Override(merged, std::move(data));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/sprite.h"
+#include "engine/audio/sound_check.h"
 
 namespace engine {
 
@@ -44,6 +45,20 @@ void Resources::ReleaseTextures() {
   }
 }
 
+std::vector<std::shared_ptr<const Page>> Resources::DecodedPages() const {
+  std::vector<std::shared_ptr<const Page>> pages;
+  for (const auto& [key, asset] : assets_) {
+    if (key.first != typeid(Sheet)) continue;
+    for (const Sprite& sprite : static_cast<const Sheet*>(asset.get())->sprites) {
+      for (const Sprite::Frame& frame : sprite.frames) {
+        if (frame.page->DecodedBytes() > 0 && std::ranges::find(pages, frame.page) == pages.end())
+          pages.push_back(frame.page);
+      }
+    }
+  }
+  return pages;
+}
+
 Asset<void> LoadCached(const std::type_info& type, const std::string& path,
                        Asset<void> (*read)(const std::string&)) {
   // A sprite shares the life of its sheet, and an entry for it would keep that in use for good.
@@ -61,8 +76,12 @@ void UnloadUnusedAssets() {
 }
 
 Asset<AudioClip> AudioClip::Read(const std::string& path) {
-  return std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), path,
-                                     TheResources().Read(path + ".ogg"));
+  auto clip = std::make_shared<AudioClip>(path.substr(path.rfind('/') + 1), path,
+                                          TheResources().Read(path + ".ogg"));
+  if (const std::string fault = SoundFault(clip->bytes); !fault.empty()) {
+    throw ContentError(path + ".ogg: " + fault);
+  }
+  return clip;
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Page;
+
 /// The files that came with the app and those of a mounted bundle, and the assets made from them.
 class Resources {
  public:
@@ -27,6 +29,8 @@ class Resources {
 
   /// Frees the textures of all sheets. Each comes back when it is next drawn.
   void ReleaseTextures();
+  /// The pages of the sheets in use whose textures are decoded, each once.
+  std::vector<std::shared_ptr<const Page>> DecodedPages() const;
 
  private:
   friend Asset<void> LoadCached(const std::type_info&, const std::string&,

@@ -6,8 +6,10 @@
 
 #include "engine/app.h"
 #include "engine/assets/resources.h"
+#include "engine/base/frame.h"
 #include "engine/base/log.h"
 #include "engine/ports/screen.h"
+#include "engine/scene/camera.h"
 
 namespace engine {
 namespace {
@@ -48,23 +50,33 @@ std::size_t Count(const json& list, std::size_t most, const char* what) {
 }
 
 Sheet ParseSheet(const json& index, const std::string& folder) {
+  std::array<float, kDensities> densities = kUsualDensities;
+  for (int density = 0; density < kDensities; ++density) {
+    const json& entry = index.at("densities").at(density);
+    if (entry.contains("texelsPerUnit")) densities[density] = Finite(entry["texelsPerUnit"], 100);
+    if (densities[density] <= 0 || (density > 0 && densities[density] < densities[density - 1]))
+      Refuse("its densities are out of order");
+  }
+  const PageSize taken = ChoosePageSize(ScreenPixels(), densities);
   std::array<std::vector<std::shared_ptr<Page>>, kDensities> pages;
   std::array<std::vector<Vec2>, kDensities> sizes;
   for (int density = 0; density < kDensities; ++density) {
     const json& listed = index.at("densities").at(density).at("pages");
     Count(listed, kMostPages, "pages");
+    const float share = density == taken.density ? taken.share : 1;
     for (const json& page : listed) {
       const Vec2 size = Pair(page.at("size"), 0, kLargestPage);
       if (size != glm::floor(size) || size.x < 1 || size.y < 1) Refuse("a page has no pixels");
       sizes[density].push_back(size);
       pages[density].push_back(
-          std::make_shared<Page>(folder + page.at("file").get<std::string>(), size));
+          std::make_shared<Page>(folder + page.at("file").get<std::string>(), size, share));
     }
   }
   Sheet sheet{Pair(index.at("size"))};
   Count(index.at("sprites"), kMostSprites, "sprites");
   for (const json& entry : index.at("sprites")) {
     Sprite& sprite = sheet.sprites.emplace_back();
+    sprite.shown = taken.density;
     sprite.name = entry.at("id");
     sprite.bounds = {Pair(entry.at("bounds")), Pair(entry.at("bounds"), 2)};
     if (sprite.bounds.max.x < sprite.bounds.min.x || sprite.bounds.max.y < sprite.bounds.min.y) {
@@ -101,10 +113,32 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
 
 }  // namespace
 
+PageSize ChoosePageSize(Vec2 screenPixels, const std::array<float, kDensities>& densities) {
+  // The canvas stands on the screen's shorter side.
+  const float needed = std::min(screenPixels.x, screenPixels.y) / kCanvasHeight;
+  // Stretched by less than a tenth, a page looks as sharp as the screen: the smaller pages serve
+  // screens of up to 816 pixels, 800 among them. The larger would hold three times their texels.
+  constexpr float kUnseenStretch = 1.08f;
+  PageSize taken{kDensities - 1};
+  while (taken.density > 0 && densities[taken.density - 1] * kUnseenStretch >= needed) {
+    --taken.density;
+  }
+  // A page a little larger than the screen needs is kept as it was baked, since each step of
+  // scaling softens it; one that holds twice as many texels as the screen shows is not.
+  constexpr float kMostShareKept = 0.5f;
+  const float share = needed / densities[taken.density];
+  if (share * share <= kMostShareKept) taken.share = share;
+  return taken;
+}
+
+Vec2 Page::TexturePixels() const {
+  return share_ < 1 ? glm::max(glm::ceil(pixels_ * share_), Vec2(1)) : pixels_;
+}
+
 const std::shared_ptr<Texture>& Page::Get() {
   if (std::exchange(tried_, true)) return texture_;
   if (auto bytes = TheResources().TryRead(file_)) {
-    texture_ = TheDevice().screen.DecodeAhead(std::move(*bytes));
+    texture_ = TheDevice().screen.DecodeAhead(std::move(*bytes), TexturePixels());
   }
   if (!texture_) LogError(file_ + " is missing or not a picture");
   return texture_;

@@ -113,7 +113,11 @@ class Screen {
   virtual Decoding DecodeToFit(std::string path, Vec2 largest, bool keepFitted = false) = 0;
   /// A page of the content, which comes from a server: the screen may decode it while the game
   /// goes on, and waits for it only in a frame that draws it. None for a file that is no page.
-  virtual std::shared_ptr<Texture> DecodeAhead(std::string file) { return DecodeTexture(file); }
+  /// A page larger than `largest` is scaled down to fit, keeping its shape.
+  virtual std::shared_ptr<Texture> DecodeAhead(std::string file, Vec2 largest) {
+    static_cast<void>(largest);
+    return DecodeTexture(file);
+  }
   virtual std::shared_ptr<Texture> MakeTexture(const Bitmap& bitmap) = 0;
   /// The list and its textures stay valid until the next frame begins.
   virtual void Present(const DrawList& frame) = 0;

@@ -18,6 +18,12 @@ struct TextRequest {
   std::string language;  ///< A code, such as "zh-TW".
   float size = 0;        ///< Of the letters, in pixels.
   float width = 0;       ///< Lines wrap at this many pixels; 0 for no wrapping.
+  /// Cut to `width` rather than overflow it, the last letters shown giving way to an ellipsis:
+  /// after the lines that fit `height` pixels, or with no height each line on its own.
+  bool cut = false;
+  float height = 0;
+  /// Above 0, a text that wraps shows no more lines than this, the last ending in an ellipsis.
+  int mostLines = 0;
   bool bold = false;
   TextAlignment alignment = TextAlignment::Start;
   Color color = kBlack;

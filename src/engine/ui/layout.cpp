@@ -80,7 +80,8 @@ void VerticalLayout::Arrange() {
 
 void GridLayout::Describe(Fields& fields) {
   LayoutGroup::Describe(fields);
-  fields("columns", columns)("cellSize", cellSize);
+  // More columns than a screen holds cells would make each too thin to see or to tap.
+  fields("columns", columns, Range{1, 64})("cellSize", cellSize);
 }
 
 void GridLayout::Arrange() {

@@ -11,10 +11,11 @@
 namespace engine {
 namespace {
 
-/// Up to this many pixels on its shorter side, a screen gets the smaller sheets.
-constexpr float kSmallScreen = 810;
 /// How near a sprite must come for its page to be loaded, in heights of the screen.
-constexpr float kNear = 0.2f;
+constexpr float kNear = 0.02f;
+/// A sprite that moves towards the screen has its page loaded this many frames before it would
+/// reach it at that pace, so that its decode is done by then.
+constexpr float kFramesAhead = 3;
 
 }  // namespace
 
@@ -28,8 +29,12 @@ void Painter::BeginFrame() {
   const Vec2 size = ScreenPixels();
   screen_ = {{0, 0}, size};
   nearScreen_ = {Vec2(-kNear * size.y), size + kNear * size.y};
+  lastPlaces_ = std::exchange(places_, {});
   worldToPixels_ = Affine::Of(size * 0.5f, 0, Vec2(1, -1) * size.y / kWorldHeight);
-  density_ = std::min(size.x, size.y) <= kSmallScreen ? 0 : 1;
+  // The smaller pages get less, by their share of the pixels, and at least as much as before.
+  const PageSize taken = ChoosePageSize(size, kUsualDensities);
+  const float texels = kUsualDensities[taken.density] * taken.share / kUsualDensities.back();
+  budget_ = static_cast<std::size_t>(kPageBudgetBytes * std::clamp(texels * texels, 0.3f, 1.0f));
 }
 
 void Painter::BeginGraphic(const ViewState& state, Color color) {
@@ -61,14 +66,40 @@ void Painter::Fill(const Rect& area) { Draw(nullptr, area); }
 void Painter::DrawPart(const Sprite& sprite, const Rect& area, const Rect& part,
                        const Affine& toPixels, Color tint) {
   const Rect pixels = toPixels.Bounds(area);
-  if (pixels.Intersection(nearScreen_).Empty()) return;
-  const Sprite::Frame& frame = sprite.frames[density_];
+  const Sprite::Frame& frame = sprite.Shown();
+  // A page that is there already needs no foresight.
+  if (pixels.Intersection(nearScreen_).Empty() &&
+      (frame.page->DecodedBytes() > 0 || !ComesNear(sprite, part, pixels))) {
+    return;
+  }
   const auto& texture = Use(frame.page);
-  if (tint.a <= 0 || pixels.Intersection(clip_).Empty()) return;
+  if (!texture || tint.a <= 0 || pixels.Intersection(clip_).Empty()) return;
+  const Vec2 drawn = area.Size() * Vec2(glm::length(toPixels.x), glm::length(toPixels.y));
+  if (drawn.x > 0 && drawn.y > 0) {
+    const Vec2 texels = glm::abs(frame.uv.Size() * part.Size()) * texture->Size() / drawn;
+    frame.page->leastTexelsPerPixel =
+        std::min({frame.page->leastTexelsPerPixel, texels.x, texels.y});
+  }
   const auto uv = [&](Vec2 share) {
     return frame.uv.min + frame.uv.Size() * Vec2(share.x, 1 - share.y);
   };
-  if (texture) AddQuad(texture, area, {uv(part.min), uv(part.max)}, toPixels, color_ * tint);
+  AddQuad(texture, area, {uv(part.min), uv(part.max)}, toPixels, color_ * tint);
+}
+
+bool Painter::ComesNear(const Sprite& sprite, const Rect& part, const Rect& pixels) {
+  const Place key{&sprite, part.min};
+  places_[key] = pixels;
+  const auto last = lastPlaces_.find(key);
+  // What leaps by more than the screen in a frame does not scroll: where it goes next is unknown.
+  if (last == lastPlaces_.end() ||
+      glm::any(glm::greaterThan(glm::abs(pixels.min - last->second.min), screen_.Size()))) {
+    return false;
+  }
+  const Vec2 lowest = pixels.min + (pixels.min - last->second.min) * kFramesAhead;
+  const Vec2 highest = pixels.max + (pixels.max - last->second.max) * kFramesAhead;
+  const Rect swept{glm::min(glm::min(lowest, highest), pixels.min),
+                   glm::max(glm::max(lowest, highest), pixels.max)};
+  return !swept.Intersection(nearScreen_).Empty();
 }
 
 const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) {
@@ -87,7 +118,7 @@ const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) 
 }
 
 void Painter::Foresee(const Sprite& sprite) {
-  const std::shared_ptr<Page>& page = sprite.frames[density_].page;
+  const std::shared_ptr<Page>& page = sprite.Shown().page;
   if (page->DecodedBytes() > 0) return;
   std::size_t bytes = page->Bytes();
   for (const std::weak_ptr<Page>& entry : loaded_) {
@@ -98,9 +129,7 @@ void Painter::Foresee(const Sprite& sprite) {
   page->lastNeeded = std::numeric_limits<long>::max();  // It stays until it has been drawn.
 }
 
-std::size_t Painter::Budget() const {
-  return density_ == 0 ? kPageBudgetBytes * 3 / 10 : kPageBudgetBytes;
-}
+std::size_t Painter::Budget() const { return budget_; }
 
 void Painter::KeepToBudget() {
   std::ranges::stable_sort(loaded_, std::greater(), [](const std::weak_ptr<Page>& entry) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <tuple>
+
 #include "engine/assets/sprite.h"
 #include "engine/ports/screen.h"
 
@@ -13,7 +16,7 @@ struct ViewState;
 class Painter {
  public:
   /// When a new page takes the sheets' textures past this, those out of sight the longest go.
-  /// The smaller sheets get less, by their share of the pixels.
+  /// The smaller pages get less, by their share of the pixels.
   static constexpr std::size_t kPageBudgetBytes = 80'000'000;
 
   /// The sprite at its own size, with its pivot at the origin of `place`.
@@ -38,6 +41,8 @@ class Painter {
 
  private:
   bool Shows(const Rect& area, const Affine& toPixels) const;
+  /// Whether a sprite out of reach moves so that it will soon be in it.
+  bool ComesNear(const Sprite& sprite, const Rect& part, const Rect& pixels);
   const std::shared_ptr<Texture>& Use(const std::shared_ptr<Page>& page);
   std::size_t Budget() const;
   void KeepToBudget();
@@ -51,6 +56,15 @@ class Painter {
   std::vector<std::shared_ptr<Texture>> held_;  ///< Keeps the list's textures until the next frame.
   std::vector<Rect> covered_;                   ///< Around the quads of each batch, in pixels.
   std::vector<std::weak_ptr<Page>> loaded_;
+  /// Where each sprite out of reach was drawn in this frame and the last, by the part drawn.
+  using Place = std::pair<const Sprite*, Vec2>;
+  struct PlaceOrder {
+    bool operator()(const Place& a, const Place& b) const {
+      return std::tie(a.first, a.second.x, a.second.y) < std::tie(b.first, b.second.x, b.second.y);
+    }
+  };
+  std::map<Place, Rect, PlaceOrder> places_;
+  std::map<Place, Rect, PlaceOrder> lastPlaces_;
   long frameNumber_ = 0;
   Affine worldToPixels_;
   Affine toPixels_;
@@ -59,7 +73,7 @@ class Painter {
   Rect clip_;
   Rect area_;
   Color color_ = kWhite;
-  int density_ = 0;
+  std::size_t budget_ = kPageBudgetBytes;
 };
 
 }  // namespace engine

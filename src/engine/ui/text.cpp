@@ -8,6 +8,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/painter.h"
+#include "engine/ui/words.h"
 
 namespace engine {
 
@@ -28,19 +29,31 @@ float PixelsPerUnit(const Object& object) {
 
 void Text::Describe(Fields& fields) {
   Graphic::Describe(fields);
-  fields("text", text)("font", font)("fontSize", fontSize)("minFontSize", minFontSize)("ink", ink);
+  // A letter larger than half the canvas is no text but a picture of one.
+  constexpr Range kLetters{0, 500};
+  fields("text", text, [](const std::string& words) { return WordsFault(words); });
+  fields("font", font, [](const std::string& family) {
+    return family.size() <= 64 ? "" : "a font is the name of one family, of at most 64 bytes";
+  });
+  fields("fontSize", fontSize, kLetters)("minFontSize", minFontSize, kLetters)("ink", ink);
   fields("bold", bold)("markup", markup)("wrap", wrap)("alignment", alignment)("vertical",
                                                                                vertical);
 }
 
-TextRequest Text::Request(float width) const {
+TextRequest Text::Request(float width) {
+  // Whatever code sets, the typesetter gets no more than a frame can lay out.
+  if (text != boundedFrom_) {
+    boundedFrom_ = text;
+    bounded_ = BoundedWords(text);
+  }
   const float sharpness = PixelsPerUnit(object());
-  return {.text = text,
+  return {.text = bounded_,
           .markup = markup,
           .font = font,
           .language = TheLocalisation().CurrentLanguageCode(),
           .size = fontSize * sharpness,
           .width = wrap ? std::max(std::round(width * sharpness), 1.0f) : 0,
+          .mostLines = wrap ? WordsBounds::kMostLines : 0,
           .bold = bold,
           .alignment = alignment,
           .color = ink};
@@ -62,11 +75,32 @@ Vec2 Text::Typeset(const Rect& rect) {
     typesetFor_ = request;
     typesetRoom_ = room;
     Typesetter& typesetter = TheDevice().typesetter;
-    while (minFontSize > 0 && request.size > minFontSize * sharpness) {
-      const TypesetText trial = typesetter.Measure(request);
-      const Vec2 size = trial.boxSize;
-      if (size.x <= room.x + 1 && size.y <= room.y + 1 && !trial.splitsAWord) break;
-      request.size = std::max(request.size * 0.93f, minFontSize * sharpness);
+    bool fits = true;
+    const auto fitsAt = [&](float size) {
+      TextRequest trial = request;
+      trial.size = size;
+      const TypesetText typeset = typesetter.Measure(trial);
+      fits = typeset.boxSize.x <= room.x + 1 && typeset.boxSize.y <= room.y + 1;
+      return fits && !typeset.splitsAWord;
+    };
+    const float least = minFontSize * sharpness;
+    if (minFontSize > 0 && !fitsAt(request.size) && request.size > least) {
+      // Words that do not fit at the least size fit at none above it, and go there at once.
+      if (!fitsAt(least)) {
+        request.size = least;
+      } else {
+        do {
+          request.size = std::max(request.size * 0.93f, least);
+        } while (request.size > least && !fitsAt(request.size));
+        if (request.size <= least) fits = true;
+      }
+    }
+    if (!fits && room.x > 0) {
+      // Words that are too many for their room even at their smallest are cut there, with an
+      // ellipsis, rather than spill over what lies beside them.
+      request.cut = true;
+      request.width = room.x;
+      request.height = wrap ? std::max(room.y, request.size) : 0;
     }
     typeset_ = typesetter.Draw(request);
     texture_ =

@@ -39,10 +39,12 @@ class Text : public Graphic {
   Vertical vertical = Vertical::Middle;
 
  private:
-  TextRequest Request(float width) const;
+  TextRequest Request(float width);
   /// Typesets for a rect unless that is done already, and gives the top left corner of the words.
   Vec2 Typeset(const Rect& rect);
 
+  std::string boundedFrom_;
+  std::string bounded_;  ///< `boundedFrom_` within the bounds of words.
   std::optional<TextRequest> measuredFor_;
   Vec2 measured_{0};
   std::optional<TextRequest> typesetFor_;

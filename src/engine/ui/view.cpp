@@ -5,6 +5,7 @@
 
 #include "engine/scene/camera.h"
 #include "engine/scene/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/painter.h"
 
 namespace engine {
@@ -28,6 +29,13 @@ void Collect(const Object& object, const ViewState& parent, std::vector<PlacedGr
   for (int i = 0; i < object.ChildCount(); ++i) Collect(object.Child(i), state, placed);
 }
 
+bool InModalCanvas(const Object& object) {
+  for (const Object* above = &object; above; above = above->Parent()) {
+    if (const Canvas* canvas = above->Find<Canvas>(); canvas && canvas->modal) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<PlacedGraphic> CollectGraphics(bool forDrawing) {
@@ -47,11 +55,15 @@ void PaintScene(Painter& painter) {
 }
 
 void ForeseeScene(Painter& painter) {
-  const float edge = std::abs(ScreenToWorld({0, 0}).x);
+  const Vec2 edge = glm::abs(ScreenToWorld({0, 0}));
   for (const auto& root : TheWorld().Roots()) {
     for (const Graphic* graphic : root->FindAllInChildren<Graphic>(true)) {
+      const Vec2 place = glm::abs(Vec2(graphic->object().WorldPosition()));
       // What stands beside the screen, like most of the menu's tiles, is loaded as it comes near.
-      if (std::abs(graphic->object().WorldPosition().x) <= edge) graphic->Foresee(painter);
+      // So is a panel that waits out of sight for a tap that may never come, like the parental
+      // gate and the quit popup.
+      if (place.x > edge.x || (place.y > edge.y && InModalCanvas(graphic->object()))) continue;
+      graphic->Foresee(painter);
     }
   }
 }

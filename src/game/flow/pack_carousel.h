@@ -6,7 +6,8 @@ class Scroll;
 
 struct PackAnimSettings {
   void Describe(Fields& fields) {
-    fields("FirstDelay", FirstDelay)("Delay", Delay)("AudioClip", AudioClip);
+    fields("FirstDelay", FirstDelay, kChildsWait)("Delay", Delay, kChildsWait)("AudioClip",
+                                                                               AudioClip);
   }
 
   int FirstDelay = 0;

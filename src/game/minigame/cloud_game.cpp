@@ -28,8 +28,8 @@ void StandardCloudTapAction::Tap(Callback unblocking) {
 }
 
 void PoppingCloud::Describe(Fields& fields) {
-  fields("clouds", clouds)("cloudAnimationDuration", cloudAnimationDuration);
-  fields("delayTimeForCloudParts", delayTimeForCloudParts);
+  fields("clouds", clouds)("cloudAnimationDuration", cloudAnimationDuration, kChildsWatch);
+  fields("delayTimeForCloudParts", delayTimeForCloudParts, kChildsWait);
 }
 
 Task<> PoppingCloud::PopIn() {

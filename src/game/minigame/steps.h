@@ -10,7 +10,7 @@
 /// Just waits.
 class DelayElement : public MiniGameLogicElementBase {
  public:
-  void Describe(Fields& fields) override { fields("delayTime", delayTime); }
+  void Describe(Fields& fields) override { fields("delayTime", delayTime, kChildsWait); }
   void Init() override { Spawn(CompleteAfterDelay()); }
 
  protected:
@@ -88,7 +88,9 @@ class PositionChanger : public Component {
 /// Wobbles an image for as long as it is more than half opaque.
 class RotateWithObjects : public Component {
  public:
-  void Describe(Fields& fields) override { fields("uiObject", uiObject)("delay", delay); }
+  void Describe(Fields& fields) override {
+    fields("uiObject", uiObject)("delay", delay, kChildsWatch);
+  }
   Task<> CheckActiveSelfToRotate();
 
  private:

@@ -17,7 +17,9 @@ void BaseTapHandler::EndOfAction(const Callback& unblocking) {
 }
 
 void StandartTapHandler::Describe(Fields& fields) {
-  fields("answerType", answerType)("animValue", animValue)("duration", duration)("loops", loops);
+  // The shake of a wrong answer holds the next tap back until it ends.
+  fields("answerType", answerType)("animValue", animValue)("duration", duration, kChildsWatch)(
+      "loops", loops, Range{0, 5});
   fields("wrong", wrong);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
 #include "engine/ui/text.h"
+#include "engine/ui/words.h"
 
 LUMO_COMPONENT(LocalizedText);
 
@@ -13,6 +14,32 @@ Data TextsOf(const std::string& language) { return Data::Load("texts/" + languag
 
 std::string CheckKey(const std::string& key) {
   return TextsOf("English").Find(key) ? "" : "there is no text " + key;
+}
+
+/// The words of a language for a key, refused with their file and line when they cannot be laid
+/// out within a frame.
+std::string WordsOf(const std::string& language, const std::string& key) {
+  const Data texts = TextsOf(language);
+  const Data& words = texts[key];
+  if (const std::string fault = WordsFault(words.Text()); !fault.empty()) words.Fail(fault);
+  return words.Text();
+}
+
+/// A parent who cannot read a text in the chosen language reads it in English rather than not at
+/// all, and the rest of the page stays in that language.
+std::string ReadableWords(const std::string& key) {
+  const std::string language = TheLocalisation().CurrentLanguage();
+  try {
+    return WordsOf(language, key);
+  } catch (const ContentError& refusal) {
+    LogError(refusal.what());
+  }
+  try {
+    return language == "English" ? "" : WordsOf("English", key);
+  } catch (const ContentError& refusal) {
+    LogError(refusal.what());
+  }
+  return "";
 }
 
 }  // namespace
@@ -25,7 +52,7 @@ void LocalizedText::OnEnable() {
 }
 
 void LocalizedText::Show() {
-  const std::string words = TextsOf(TheLocalisation().CurrentLanguage())[key].Text();
+  const std::string words = ReadableWords(key);
   object().Get<Text>().text =
       link.empty() ? words : "<link=" + link + "><u>" + words + "</u></link>";
 }

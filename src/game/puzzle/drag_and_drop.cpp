@@ -19,7 +19,7 @@ void DragAndDropComponent::Describe(Fields& fields) {
   fields("rectScaling", rectScaling)("canBlinks", canBlinks)("clicksBlocked", clicksBlocked);
   fields("curve", curve)("Elements", Elements)("hasAnimForBadInteraction",
                                                hasAnimForBadInteraction);
-  fields("smoothTime", smoothTime)("autopilotSpeed", autopilotSpeed);
+  fields("smoothTime", smoothTime, kChildsWatch)("autopilotSpeed", autopilotSpeed);
   fields("setUpObjectAsTarget", setUpObjectAsTarget)("screenRatioError", screenRatioError)("tag",
                                                                                            tag);
 }

@@ -32,7 +32,8 @@ class HintTarget {
 class HandHint : public Component {
  public:
   void Describe(Fields& fields) override {
-    fields("animationDuration", animationDuration)("delayHint", delayHint)("image", image);
+    fields("animationDuration", animationDuration, kChildsWatch)("delayHint", delayHint,
+                                                                 kChildsWait)("image", image);
   }
   void Disable();
   void Enable();

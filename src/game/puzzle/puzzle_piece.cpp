@@ -27,7 +27,7 @@ bool PuzzleHandler::Interaction(Object& caller, Object& callee) {
 }
 
 void PuzzlePosition::Describe(Fields& fields) {
-  fields("index", index)("duration", duration)("useAdditional", useAdditional);
+  fields("index", index)("duration", duration, kChildsWatch)("useAdditional", useAdditional);
   fields("puzzleOrder", puzzleOrder)("additional", additional);
   fields.Check([this]() -> std::string {
     for (const auto& [child, role] :

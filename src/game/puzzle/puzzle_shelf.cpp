@@ -30,7 +30,8 @@ float ShelfPuzzleHolder::CallMoveToHeight(float curHeight) {
 }
 
 void ShelfController::Describe(Fields& fields) {
-  fields("startDelay", startDelay)("addNewObjectDelay", addNewObjectDelay)("height", height);
+  fields("startDelay", startDelay, kChildsWait)("addNewObjectDelay", addNewObjectDelay,
+                                                kChildsWait)("height", height);
   fields("objectAppearingAudioClip", objectAppearingAudioClip);
   fields("shelfAppearingAudioClip", shelfAppearingAudioClip);
   fields("template", template_)("exemplars", exemplars);

@@ -7,7 +7,7 @@
 /// The place of one piece on the shelf. Heights are canvas units.
 class ShelfPuzzleHolder : public Component {
  public:
-  void Describe(Fields& fields) override { fields("duration", duration); }
+  void Describe(Fields& fields) override { fields("duration", duration, kChildsWatch); }
   void Init(int initHeight);
   /// Gives its own height.
   float CallMoveToHeight(float curHeight);

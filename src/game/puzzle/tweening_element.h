@@ -5,7 +5,7 @@
 /// One channel of a `TweeningElement`.
 struct DoVector {
   void Describe(Fields& fields) {
-    fields("duration", duration)("vector3", vector3)("start", start);
+    fields("duration", duration, kChildsWatch)("vector3", vector3)("start", start);
   }
 
   float duration = 0.3f;

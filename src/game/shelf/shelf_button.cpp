@@ -55,8 +55,11 @@ void ShelfCanvasController::CheckForShelf() {
 }
 
 Task<> ShelfCanvasController::ShowShelf(ShelfData::App app) {
-  const Asset<Sprite> icon = co_await Shelf::ShelfCache::LoadSprite(app->bundleId + "-icon.png",
-                                                                    Shelf::ShelfCache::kIconPixels);
+  using Shelf::ShelfCache;
+  // Kept at the size of its place here; the shelf's screens decode their own.
+  const Asset<Sprite> icon = co_await ShelfCache::LoadSprite(
+      app->bundleId + "-icon.png",
+      ShelfCache::PixelsOnThisScreen(shelfButton->Child("Image").Size(), ShelfCache::kIconPixels));
   if (!icon) co_return;
   shelfButton->Child("Image").Get<Image>().sprite = icon;
   co_await Seconds(0.5f);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/base/frame.h"
+#include "engine/scene/camera.h"
 #include "engine/services/files.h"
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
@@ -90,6 +92,12 @@ std::map<std::string, std::uintmax_t> ShelfCache::Sizes() {
     if (!error) sizes[name] = bytes;
   }
   return sizes;
+}
+
+Vec2 ShelfCache::PixelsOnThisScreen(Vec2 units, Vec2 largest) {
+  const Vec2 screen = ScreenPixels();
+  const Vec2 pixels = glm::ceil(units * std::min(screen.x, screen.y) / kCanvasHeight);
+  return glm::clamp(pixels, Vec2(1), largest);
 }
 
 void ShelfCache::Remove(const std::string& name) {

@@ -22,6 +22,11 @@ class ShelfCache {
   /// the menu's button, fits in the same. A larger picture is decoded to this size.
   static constexpr Vec2 kBannerPixels{2160, 864};
   static constexpr Vec2 kIconPixels{544, 544};
+  /// The badge's place in the menu's button, in canvas units.
+  static constexpr Vec2 kBadgeUnits{282, 282};
+  /// The pixels that a place of `units` fills on this screen, within `largest`: a picture shown
+  /// only there is decoded to this size.
+  static Vec2 PixelsOnThisScreen(Vec2 units, Vec2 largest);
   /// The most that the folder keeps, in bytes, whatever the number of apps: a shelf of the most
   /// apps that a document lists, with pictures the size of their places, takes a fifth of it.
   static constexpr std::uintmax_t kLargestBytes = 96 << 20;

@@ -280,8 +280,9 @@ Task<> ShelfData::DownloadImageAndSave(std::string iconName, bool isLast, bool i
 }
 
 Task<> ShelfData::LoadBadgeFromCache(std::string path) {
-  const WebRequest request =
-      co_await WebRequest::GetIntoTexture("file://" + path, ShelfCache::kIconPixels);
+  const WebRequest request = co_await WebRequest::GetIntoTexture(
+      "file://" + path,
+      ShelfCache::PixelsOnThisScreen(ShelfCache::kBadgeUnits, ShelfCache::kIconPixels));
   if (request.GetTexture()) {
     badgeSprite = Sprite::Whole(request.GetTexture());
     co_return;

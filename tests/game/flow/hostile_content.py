@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Content servers that a careless or hostile publisher could run, for the bench:
 
-    hostile_content.py lay-out build/site/content OUT
+    hostile_content.py lay-out build/site/content OUT [KIND...]
     hostile_content.py serve OUT PORT
     autoplay --bench --content-url http://127.0.0.1:PORT/large/ ...
 
@@ -11,17 +11,21 @@ Each folder of OUT holds the build's own tree of bundles, with every bundle repl
 - `large`: that bundle with 440 MB of entries added, still within every limit.
 - `crowded`: 200,000 entries, more than a bundle may hold.
 - `data/<kind>`: the honest bundle with one file changed, or a few added, so that a value or a
-  structure of its data is built against the readers: a sound zip whose content is not.
+  structure of its data is built against the readers: a sound zip whose content is not. Some
+  change a text of every language, or a sound, rather than a scene's data.
 
 `serve` publishes OUT on 127.0.0.1 alone. Under `endless/` it answers every request with a body of
 no told length that never ends; the server stops by itself after an hour.
 """
 
+import fnmatch
 import http.server
 import json
 import os
 import pathlib
+import re
 import shutil
+import subprocess
 import sys
 import threading
 import zipfile
@@ -78,6 +82,21 @@ def _parameters(levels):
     return files
 
 
+def _every_text(words, key="[a-z-]+"):
+    """Each language's file with every one of its texts, or the one of `key`, in these words."""
+    value = json.dumps(words, ensure_ascii=False)
+    return [("texts/*.yaml", re.compile(f"^({key}): .*$", re.M), lambda found: f"{found[1]}: {value}")]
+
+
+def _chained(links):
+    """A sound of so many links one after another, each a short sound of its own made by SoX."""
+    def chain(_):
+        link = subprocess.run(["sox", "-n", "-r", "22050", "-c", "1", "-t", "ogg", "-", "synth", "0.05",
+                               "sine", "440"], check=True, capture_output=True).stdout
+        return link * links
+    return chain
+
+
 SKELETON = "packs/pirate/skeleton.yaml"
 SHEET = "packs/pirate/character.sheet"
 MENU = "scenes/MainMenu.yaml"
@@ -112,6 +131,26 @@ def _mutations():
         + [(name, None, text) for name, text in _templates(15, 4).items()],
         "parameters": [(MENU, child, "  - {extends: hostile/d0, with: {p: xxxxxxxxxx}}\n" + child)]
         + [(name, None, text) for name, text in _parameters(10).items()],
+        "long-word": _every_text("a" * 1_000_000, "about"),
+        "stacked-marks": _every_text("a" + "\u0301" * 10_000),
+        "emoji": _every_text("\U0001F600" * 100_000),
+        "direction-overrides": _every_text("\u202Ex" * 2_000),
+        "many-words": _every_text("word " * 200_000, "about"),
+        "many-lines": _every_text("line\n" * 20_000),
+        # The most of each kind that a text may hold.
+        "bounded-word": _every_text("a" * 1_000),
+        "bounded-marks": _every_text(("a" + "\u0301" * 4) * 110),
+        "bounded-emoji": _every_text("\U0001F600" * 250),
+        "bounded-directions": _every_text("\u202Ex" * 8 + "word " * 190),
+        "bounded-lines": _every_text("line\n" * 11 + "word " * 180),
+        "bounded-scripts": _every_text("a\u0627\u0e01\u4e00\u0915\u05d0" * 70),
+        "huge-heading": [("scenes/parents/heading.yaml", "fontSize: 56", "fontSize: 1000000")],
+        "chained-sound": [("shared/sounds/right.ogg", None, _chained(10_000))],
+        "chained-wear": [("shared/sounds/wear.ogg", None, _chained(10_000))],
+        "least-int": [(MENU, "Delay: 850", "Delay: -2147483648")],
+        "long-wait": [(MENU, "Delay: 850", "Delay: 1000000")],
+        "long-key": [(MENU, "children:\n", "? " + "k" * 15_000_000 + "\n: 0\nchildren:\n")],
+        "flow-list-of-16-mb": [(MENU, "children:\n", "many: [" + "0," * 8_000_000 + "0]\nchildren:\n")],
     }
 
 
@@ -128,10 +167,17 @@ def mutated(real, target, changes):
         for name in names:
             data = honest.read(name)
             for file, old, new in changes:
-                if file != name:
+                if not fnmatch.fnmatch(name, file):
+                    continue
+                if callable(new) and old is None:
+                    data = new(data)
                     continue
                 text = data.decode()
-                if old is None and file == SHEET:
+                if isinstance(old, re.Pattern):
+                    if not old.search(text):
+                        sys.exit(f"{name} no longer holds {old.pattern!r}")
+                    text = old.sub(new, text)
+                elif old is None and file == SHEET:
                     text = _many_sprites(text)
                 elif old == "":
                     text = new
@@ -146,8 +192,10 @@ def mutated(real, target, changes):
                 bundle.writestr(file, new)
 
 
-def lay_out(site, out):
+def lay_out(site, out, only=()):
     for kind, changes in _mutations().items():
+        if only and kind not in only:
+            continue
         for real in bundles(site):
             target = out / "data" / kind / real.relative_to(site)
             target.parent.mkdir(parents=True, exist_ok=True)
@@ -155,6 +203,8 @@ def lay_out(site, out):
     for real in bundles(site):
         place = real.relative_to(site)
         for kind in ("honest", "large", "crowded"):
+            if only and kind not in only:
+                continue
             target = out / kind / place
             target.parent.mkdir(parents=True, exist_ok=True)
             if kind == "honest":
@@ -193,8 +243,8 @@ def serve(out, port):
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "lay-out":
-        lay_out(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]))
+    if len(sys.argv) >= 4 and sys.argv[1] == "lay-out":
+        lay_out(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3]), sys.argv[4:])
     elif len(sys.argv) == 4 and sys.argv[1] == "serve":
         serve(pathlib.Path(sys.argv[2]), int(sys.argv[3]))
     else:

@@ -1,3 +1,5 @@
+#include <span>
+
 #include "engine/assets/resources.h"
 #include "engine/scene/loader.h"
 #include "engine/skeleton/skeleton_data.h"
@@ -6,23 +8,9 @@
 namespace {
 
 using namespace engine;
+using support::Repeated;
 using testing::HasSubstr;
 using testing::StartsWith;
-
-/// One small change of the real content, and the start of the refusal that it must meet.
-struct Mutation {
-  const char* what;
-  const char* file;
-  std::string old;
-  std::string changed;
-  std::string refusal;
-};
-
-std::string Repeated(std::string_view text, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += text;
-  return all;
-}
 
 /// Ten levels of aliases, each ten of the one before: a few hundred bytes for 10^10 nodes.
 std::string AliasList() {
@@ -34,95 +22,31 @@ std::string AliasList() {
   return list;
 }
 
-const std::string kIdle = "  idle:\n    from: idle\n";
-const std::string kCarousel = "  - name: Carousel\n";
-const std::string kArt = "art: ~/character\n";
-
-const Mutation kMutations[] = {
-    {"a tiny length", "packs/pirate/skeleton.yaml", kIdle, kIdle + "    length: 1e-10\n",
-     "packs/pirate/skeleton.yaml:11: a length is from 0.01 to 600 seconds"},
-    {"an endless length", "packs/pirate/skeleton.yaml", kIdle, kIdle + "    length: inf\n",
-     "packs/pirate/skeleton.yaml:11: inf is not a number"},
-    {"a length of a billion seconds", "packs/pirate/skeleton.yaml", kIdle,
-     kIdle + "    length: 1e9\n", "packs/pirate/skeleton.yaml:11: 1e9 is beyond any"},
-    {"a speed beyond all", "packs/pirate/skeleton.yaml", kArt, kArt + "speed: 1e38\n",
-     "packs/pirate/skeleton.yaml:3: 1e38 is beyond any"},
-    {"a speed that stands still", "packs/pirate/skeleton.yaml", kArt, kArt + "speed: 0.001\n",
-     "packs/pirate/skeleton.yaml:3: a speed is from"},
-    {"keys that repeat without end", "packs/pirate/skeleton.yaml", kIdle,
-     kIdle + "    length: 600\n    parrot.alpha: [0.01: 0, 0.02: 1, repeat]\n",
-     "packs/pirate/skeleton.yaml:9: idle repeats its keys too often"},
-    {"a NaN joint", "packs/pirate/skeleton.yaml", "parrot: {follow: 14}",
-     "parrot: {follow: 14}\n  ghost: {joint: [nan, 0]}",
-     "packs/pirate/skeleton.yaml:6: nan is not a number"},
-    {"a negative page", "packs/pirate/character.sheet", R"("page":0)", R"("page":-1)",
-     "packs/pirate/character.sheet: there is no page -1"},
-    {"a page index of 1e300", "packs/pirate/character.sheet", R"("page":0)", R"("page":1e300)",
-     "packs/pirate/character.sheet: there is no page 1e+300"},
-    {"a page without pixels", "packs/pirate/character.sheet", R"("size":[1541,287])",
-     R"("size":[0,287])", "packs/pirate/character.sheet: a page has no pixels"},
-    {"a page of 1e30 pixels", "packs/pirate/character.sheet", R"("size":[1541,287])",
-     R"("size":[1e30,1e30])", "packs/pirate/character.sheet: 1e+30 is out of range"},
-    {"bounds of 1e38", "packs/pirate/character.sheet", R"("bounds":[-165,-26,165,22])",
-     R"("bounds":[-1e38,-26,165,22])", "packs/pirate/character.sheet: -1e+38 is out of range"},
-    {"a frame beyond its page", "packs/pirate/character.sheet", R"("rect":[298,251,231,34])",
-     R"("rect":[298,251,2310,34])", "packs/pirate/character.sheet: a frame of shadow lies outside"},
-    {"an endless transition", "scenes/dress-up.yaml", "transitionDuration: 0.6",
-     "transitionDuration: inf", "scenes/dress-up.yaml:5: inf is not a number"},
-    {"a transition of an hour", "scenes/dress-up.yaml", "transitionDuration: 0.6",
-     "transitionDuration: 3600", "scenes/dress-up.yaml:5: 3600 is out of its range, from 0 to 10"},
-    {"a gate's transition of an hour", "scenes/MainMenu.yaml", "ParentalGateHolder: {gateInstance",
-     "ParentalGateHolder: {transitionDuration: 3600, gateInstance",
-     "scenes/MainMenu.yaml:70: 3600 is out of its range, from 0 to 10"},
-    {"a closet that never fills", "shared/pack/closet.yaml", "timeBetweenFillings: 700",
-     "timeBetweenFillings: 2147483647", "shared/pack/closet.yaml:13: 2147483647 is beyond any"},
-    {"a closet that fills after a day", "shared/pack/closet.yaml", "timeBetweenFillings: 700",
-     "timeBetweenFillings: 86400", "shared/pack/closet.yaml:13: 86400 is out of its range"},
-    {"an unreachable carousel", "scenes/MainMenu.yaml", kCarousel, kCarousel + "    scale: nan\n",
-     "scenes/MainMenu.yaml:16: nan is not a number"},
-    {"a hint beyond all places", "scenes/MainMenu.yaml", kCarousel,
-     kCarousel + "    position: [inf, -inf]\n", "scenes/MainMenu.yaml:16: inf is not a number"},
-    {"an endless stream of sparks", "scenes/MainMenu.yaml", kCarousel,
-     "  - {name: Sparks, components: {Particles: {rate: inf}}}\n" + kCarousel,
-     "scenes/MainMenu.yaml:15: inf is not a number"},
-    {"a burst of two billion sparks", "scenes/MainMenu.yaml", kCarousel,
-     "  - {name: Sparks, components: {Particles: {count: 2000000000}}}\n" + kCarousel,
-     "scenes/MainMenu.yaml:15: 2000000000 is beyond any"},
-    {"a burst of a million sparks", "scenes/MainMenu.yaml", kCarousel,
-     "  - {name: Sparks, components: {Particles: {count: 1000000}}}\n" + kCarousel,
-     "scenes/MainMenu.yaml:15: 1e+06 is out of its range, from 0 to 1000"},
-    {"an alias list", "scenes/MainMenu.yaml", "children:\n", AliasList() + "children:\n",
-     "scenes/MainMenu.yaml:"},
-    {"a list of many entries", "scenes/MainMenu.yaml", "children:\n",
-     "many: [" + Repeated("0, ", 500'000) + "0]\nchildren:\n", "scenes/MainMenu.yaml:1:"},
-    {"a map of many keys", "scenes/MainMenu.yaml", "children:\n",
-     "many: {" +
-         [] {
-           std::string keys;
-           for (int i = 0; i < 150'000; ++i) keys += "k" + std::to_string(i) + ": 0, ";
-           return keys;
-         }() +
-         "last: 0}\nchildren:\n",
-     "scenes/MainMenu.yaml:1: there is no field many"},
-    {"a key given twice", "scenes/MainMenu.yaml", "children:\n", "a: 1\na: 2\nchildren:\n",
-     "scenes/MainMenu.yaml:2: a is given twice"},
+/// A small file of the test's own, and the start of the refusal that it must meet.
+struct Mutation {
+  const char* what;
+  std::string text;
+  std::string refusal;
 };
 
-class HostileData : public support::AppTest, public testing::WithParamInterface<std::size_t> {
+class HostileData : public support::AppTest {
  protected:
-  /// Refused with this message, if anything.
-  static std::string Refusal(const std::string& file) {
-    const std::string path = file.substr(0, file.rfind('.'));
+  /// Each file alone, refused with its message; and the same file without the change loads.
+  template <class Load>
+  void ExpectRefusals(const std::string& file, const std::string& honest,
+                      std::span<const Mutation> mutations, Load load) {
+    AddFile(file, honest);
+    EXPECT_EQ(Refusal(load), "") << honest;
+    for (const Mutation& mutation : mutations) {
+      AddFile(file, mutation.text);
+      EXPECT_THAT(Refusal(load), StartsWith(mutation.refusal)) << mutation.what;
+    }
+  }
+
+  template <class Load>
+  static std::string Refusal(Load load) {
     try {
-      if (file.ends_with(".sheet")) {
-        Load<Sheet>(path);
-      } else if (path.ends_with("skeleton")) {
-        Load<SkeletonData>(path);
-      } else if (path.starts_with("scenes/")) {
-        BuildScene(path);
-      } else {
-        LoadTemplate("packs/pirate/closet");
-      }
+      load();
     } catch (const ContentError& refusal) {
       return refusal.what();
     }
@@ -130,19 +54,142 @@ class HostileData : public support::AppTest, public testing::WithParamInterface<
   }
 };
 
-TEST_P(HostileData, IsRefusedWithItsFileAndLine) {
-  const Mutation& mutation = kMutations[GetParam()];
-  SCOPED_TRACE(mutation.what);
-  const std::string honest = TheResources().Read(mutation.file);
-  ASSERT_EQ(Refusal(mutation.file), "");
-  const auto at = honest.find(mutation.old);
-  ASSERT_NE(at, std::string::npos);
-  AddFile(mutation.file, std::string(honest).replace(at, mutation.old.size(), mutation.changed));
-  EXPECT_THAT(Refusal(mutation.file), StartsWith(mutation.refusal));
+TEST_F(HostileData, ASkeletonsTimesAndJointsAreRefusedWithTheirLine) {
+  const std::string doll = "extends: shared/rig\nart: packs/pirate/character\n";
+  const Mutation mutations[] = {
+      {"a tiny length", doll + "animations:\n  idle: {length: 1e-10}\n",
+       "hostile/doll.yaml:4: a length is from 0.01 to 600 seconds"},
+      {"an endless length", doll + "animations:\n  idle: {length: inf}\n",
+       "hostile/doll.yaml:4: inf is not a number"},
+      {"a length of a billion seconds", doll + "animations:\n  idle: {length: 1e9}\n",
+       "hostile/doll.yaml:4: 1e9 is beyond any"},
+      {"a speed beyond all", doll + "speed: 1e38\n", "hostile/doll.yaml:3: 1e38 is beyond any"},
+      {"a speed that stands still", doll + "speed: 0.001\n",
+       "hostile/doll.yaml:3: a speed is from"},
+      {"keys that repeat without end",
+       doll +
+           "animations:\n  idle:\n    length: 600\n    shadow.alpha: [0.01: 0, 0.02: 1, repeat]\n",
+       "hostile/doll.yaml:4: idle repeats its keys too often"},
+      {"a NaN joint", doll + "bones:\n  ghost: {joint: [nan, 0]}\n",
+       "hostile/doll.yaml:4: nan is not a number"},
+  };
+  ExpectRefusals("hostile/doll.yaml", doll, mutations, [] { Load<SkeletonData>("hostile/doll"); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Mutations, HostileData,
-                         testing::Range<std::size_t>(0, std::size(kMutations)));
+TEST_F(HostileData, ASheetsPagesAndFramesAreRefusedWithItsFile) {
+  const auto sheet = [](std::string page, std::string size, std::string bounds, std::string rect) {
+    return R"({"size":[100,100],"densities":[{"pages":[{"file":"doll.0.0.webp","size":)" + size +
+           R"(}]},{"pages":[{"file":"doll.1.0.webp","size":[256,256]}]}],"sprites":[{"id":"dot",)" +
+           R"("bounds":)" + bounds + R"(,"pivot":[0,0],"hidden":false,"data":{},"frames":[)" +
+           R"({"page":)" + page + R"(,"rect":)" + rect + R"(},{"page":0,"rect":[0,0,20,20]}]}]})";
+  };
+  const std::string size = "[128,128]", bounds = "[-5,-5,5,5]", rect = "[0,0,10,10]";
+  const Mutation mutations[] = {
+      {"a negative page", sheet("-1", size, bounds, rect),
+       "hostile/doll.sheet: there is no page -1"},
+      {"a page index of 1e300", sheet("1e300", size, bounds, rect),
+       "hostile/doll.sheet: there is no page 1e+300"},
+      {"a page without pixels", sheet("0", "[0,128]", bounds, rect),
+       "hostile/doll.sheet: a page has no pixels"},
+      {"a page of 1e30 pixels", sheet("0", "[1e30,1e30]", bounds, rect),
+       "hostile/doll.sheet: 1e+30 is out of range"},
+      {"bounds of 1e38", sheet("0", size, "[-1e38,-5,5,5]", rect),
+       "hostile/doll.sheet: -1e+38 is out of range"},
+      {"a frame beyond its page", sheet("0", size, bounds, "[100,0,100,10]"),
+       "hostile/doll.sheet: a frame of dot lies outside"},
+  };
+  ExpectRefusals("hostile/doll.sheet", sheet("0", size, bounds, rect), mutations,
+                 [] { Load<Sheet>("hostile/doll"); });
+}
+
+/// A scene of one object with one component, as a bundle could hold it.
+std::string SceneWith(const std::string& object) { return "children:\n  - " + object + "\n"; }
+
+TEST_F(HostileData, NumbersAndTextsOfAScenesComponentsAreRefusedWithTheirLine) {
+  const auto component = [](const std::string& fields) {
+    return SceneWith("{name: Thing, components: {" + fields + "}}");
+  };
+  const std::string intMin = "-2147483648";
+  const Mutation mutations[] = {
+      {"an endless transition", component("SceneChanger: {transitionDuration: inf}"),
+       "hostile/Scene.yaml:2: inf is not a number"},
+      {"a transition of an hour", component("SceneChanger: {transitionDuration: 3600}"),
+       "hostile/Scene.yaml:2: 3600 is out of its range, from 0 to 10"},
+      {"a gate's transition of an hour",
+       component("ParentalGateHolder: {transitionDuration: 3600}"),
+       "hostile/Scene.yaml:2: 3600 is out of its range, from 0 to 10"},
+      {"a closet that never fills", component("ClothingCloset: {timeBetweenFillings: 2147483647}"),
+       "hostile/Scene.yaml:2: 2147483647 is beyond any"},
+      {"a closet that fills after a day", component("ClothingCloset: {timeBetweenFillings: 86400}"),
+       "hostile/Scene.yaml:2: 86400 is out of its range, from 0 to 10000"},
+      {"the least int as the menu's wait",
+       component("Scroll: {packAnimSettings: {Delay: " + intMin + "}}"),
+       "hostile/Scene.yaml:2: -2147483648 is beyond any"},
+      {"a menu's tile that waits for ever",
+       component("Scroll: {packAnimSettings: {Delay: 1000000}}"),
+       "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 10000"},
+      {"the least int between bubbles",
+       component("DanceBubbleGenerator: {delayBetweenBubbles: " + intMin + "}"),
+       "hostile/Scene.yaml:2: -2147483648 is beyond any"},
+      {"a minute between bubbles", component("DanceBubbleGenerator: {delayBetweenBubbles: 60000}"),
+       "hostile/Scene.yaml:2: 60000 is out of its range, from 0 to 10000"},
+      {"a wrong answer that shakes a million times",
+       component("StandartTapHandler: {loops: 1000000}"),
+       "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 5"},
+      {"the least int of columns", component("GridLayout: {columns: " + intMin + "}"),
+       "hostile/Scene.yaml:2: -2147483648 is beyond any"},
+      {"a million columns", component("GridLayout: {columns: 1000000}"),
+       "hostile/Scene.yaml:2: 1e+06 is out of its range, from 1 to 64"},
+      {"an endless stream of sparks", component("Particles: {rate: inf}"),
+       "hostile/Scene.yaml:2: inf is not a number"},
+      {"a burst of two billion sparks", component("Particles: {count: 2000000000}"),
+       "hostile/Scene.yaml:2: 2000000000 is beyond any"},
+      {"a burst of a million sparks", component("Particles: {count: 1000000}"),
+       "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 1000"},
+      {"an unreachable object", SceneWith("{name: Thing, scale: nan}"),
+       "hostile/Scene.yaml:2: nan is not a number"},
+      {"a place beyond all places", SceneWith("{name: Thing, position: [inf, -inf]}"),
+       "hostile/Scene.yaml:2: inf is not a number"},
+      {"a heading of a million", component("Text: {fontSize: 1000000}"),
+       "hostile/Scene.yaml:2: 1e+06 is out of its range, from 0 to 500"},
+      {"a word of 2,000 letters", component("Text: {text: " + std::string(2000, 'a') + "}"),
+       "hostile/Scene.yaml:2: a text is at most 1024 bytes long"},
+      {"a font of 1,000 families", component("Text: {font: " + Repeated("Noto Sans;", 1000) + "}"),
+       "hostile/Scene.yaml:2: a font is the name of one family"},
+      {"a letter under 100 marks", component("Text: {text: a" + Repeated("\u0301", 100) + "}"),
+       "hostile/Scene.yaml:2: a letter carries at most 4 marks"},
+  };
+  ExpectRefusals("hostile/Scene.yaml", component("Text: {text: Hello}"), mutations,
+                 [] { BuildScene("hostile/Scene"); });
+}
+
+TEST_F(HostileData, StructuresThatGrowOrRepeatAreRefusedBeforeTheyAreHeldWhole) {
+  const std::string scene = SceneWith("{name: Thing}");
+  std::string keys;
+  for (int i = 0; i < 80'000; ++i) keys += "k" + std::to_string(i) + ": 0, ";
+  const std::string longKey = "? " + std::string(15'000'000, 'k') + "\n: 0\n" + scene;
+  const Mutation mutations[] = {
+      {"an alias list", AliasList() + scene, "hostile/Scene.yaml:"},
+      {"a list of many entries", "many: [" + Repeated("0,", 450'000) + "0]\n" + scene,
+       "hostile/Scene.yaml:1: this grows too large"},
+      {"a map of many keys", "many: {" + keys + "last: 0}\n" + scene,
+       "hostile/Scene.yaml:1: there is no field many"},
+      {"a key given twice", "a: 1\na: 2\n" + scene, "hostile/Scene.yaml:2: a is given twice"},
+      {"a key of 15 MB", longKey,
+       "hostile/Scene.yaml:1: it is " + std::to_string(longKey.size()) + " bytes long, more than"},
+  };
+  ExpectRefusals("hostile/Scene.yaml", scene, mutations, [] { BuildScene("hostile/Scene"); });
+}
+
+TEST_F(HostileData, AChainedSoundIsRefusedWithItsFileWhereAComponentNamesIt) {
+  const std::string sound = TheResources().Read("shared/sounds/right.ogg");
+  AddFile("hostile/chained.ogg", Repeated(sound, 100));
+  AddFile("hostile/Scene.yaml",
+          SceneWith("{name: Thing, components: {AudioSource: {clip: hostile/chained}}}"));
+  EXPECT_THAT([] { BuildScene("hostile/Scene"); },
+              testing::ThrowsMessage<ContentError>(StartsWith(
+                  "hostile/Scene.yaml:2: hostile/chained.ogg: it holds more than one stream")));
+}
 
 /// Files that grow, each level some times the one below: 4^15 objects, and 10^10 bytes of a name.
 using Growing = support::AppTest;

@@ -1,5 +1,7 @@
 #include "game/parents/parental_page.h"
 
+#include "engine/assets/data.h"
+#include "engine/assets/resources.h"
 #include "engine/ports/device.h"
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
@@ -14,7 +16,12 @@
 namespace {
 
 using namespace TesselUtils::SoundManager::Audio;
+using testing::AllOf;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 constexpr Vec2 kTablet{2048, 1536};
 constexpr Vec2 kUprightPhone{1080, 2340};
@@ -201,6 +208,43 @@ TEST_F(ParentsPage, NoTextOutgrowsItsPlaceInAnyLanguage) {
       Named("ChosenLanguage").Get<Text>().text = "Language: " + std::string(language.name);
       EXPECT_THAT(OverflowingTexts(), testing::IsEmpty()) << language.name << " at " << pixels.x;
     }
+  }
+}
+
+/// A translation of which every text is too much for a frame to lay out, as a careless or hostile
+/// content server could send it. Each text is refused with its line, and shown in English.
+TEST_F(ParentsPage, ATranslationTooLongToLayOutIsRefusedWithItsLinesAndThePageStaysInUse) {
+  // The refusal's line, and what it says.
+  const std::tuple<std::string, std::string, std::string> kinds[] = {
+      {std::string(2'000, 'a'), ":2: ", "a text is at most 1024 bytes"},
+      {"a" + support::Repeated("\u0301", 100), ":2: ", "a letter carries at most"},
+      {support::Repeated("\u202Ex", 20), ":2: ", "a text changes its direction at most"},
+      {support::Repeated("line\\n", 20), ":2: ", "a text has at most"},
+      {std::string(100'000, 'a'), ":1: ", "bytes long, more than any file"},
+  };
+  for (const auto& [words, line, bound] : kinds) {
+    Restart();
+    const std::string honest = TheResources().Read("texts/German.yaml");
+    std::string german;
+    for (const std::string_view line : Split(honest, '\n')) {
+      if (!line.empty())
+        german.append(line.substr(0, line.find(": "))).append(": \"" + words + "\"\n");
+    }
+    AddFile("texts/German.yaml", german);
+    TheLocalisation().SetCurrentLanguage("German");
+    Open();
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, Contains(AllOf(StartsWith("texts/German.yaml" + line), HasSubstr(bound))));
+    EXPECT_THAT(errors, Each(StartsWith("texts/German.yaml:")));
+    EXPECT_EQ(Named("AboutUs").Child("Text").Get<Text>().text, "About Us") << bound;
+
+    Choose("Settings");
+    Choose("Language");
+    ASSERT_TRUE(FindObject("Languages")) << bound;
+    EXPECT_THAT(TakeErrors(), Each(StartsWith("texts/German.yaml:")));
+    Tap(Named("english"));
+    EXPECT_EQ(TheLocalisation().CurrentLanguage(), "English") << bound;
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty()) << bound;
   }
 }
 

@@ -110,10 +110,13 @@ class ShelfService : public support::AppTest {
 };
 
 TEST_F(ShelfService, AFirstRunFetchesEverythingAndLaterRunsOnlyWhatIsMissingOrNew) {
+  server.Serve("/img/badge.png", {support::PngHeader(1000, 1000)});
   RunApp(kFresh);
   EXPECT_EQ(Requests(), everything);
   EXPECT_EQ(SavedHash(), "one");
-  EXPECT_TRUE(*ShelfData::canShowShelf && *ShelfData::badgeSprite);
+  ASSERT_TRUE(*ShelfData::canShowShelf && *ShelfData::badgeSprite);
+  // Held at the size of its place in the menu on this screen, a pixel to each of its units.
+  EXPECT_EQ((*ShelfData::badgeSprite)->Size(), ShelfCache::kBadgeUnits);
   EXPECT_EQ(ShelfData::GetBundleIdInfo("x.b")->title, "B");
 
   phone.installed = {"x.a", "x.b"};

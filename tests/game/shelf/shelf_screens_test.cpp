@@ -82,7 +82,8 @@ TEST_F(ShelfScreens, TheMenuButtonRisesOnceTheShelfArrivesAndLeadsThroughTheGate
   EXPECT_FALSE(ButtonIsUp());
   Fetch();
   ASSERT_TRUE(RunUntil(ButtonIsUp, 4.2f));
-  EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(390));
+  // Its place on this screen: 144 units, a pixel each.
+  EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(144));
 
   Tap(Named("ShelfButton"));
   Run(2);
@@ -276,7 +277,7 @@ TEST_F(ShelfScreens, APictureOfAnySizeTakesNoMoreThanItsPlaceAndOneTooLargeIsFor
 
   EnterMenu();
   ASSERT_TRUE(RunUntil(ButtonIsUp, 4.2f));
-  EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(544));
+  EXPECT_EQ(Named("ShelfButton").Child("Image").Get<Image>().sprite->Size(), Vec2(144));
 }
 
 TEST_F(ShelfScreens, OnlyCardsNearTheViewHoldAPictureAndLeavingDropsWhatWaits) {

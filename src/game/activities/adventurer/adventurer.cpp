@@ -9,7 +9,8 @@ LUMO_COMPONENT(AdventurerMiniGame);
 LUMO_COMPONENT(AdventurerCharacterAnimationController);
 
 void AdventurerGameElementActivator::Describe(Fields& fields) {
-  fields("duration", duration)("rotationStart", rotationStart)("rotationEnd", rotationEnd);
+  fields("duration", duration, kChildsWatch)("rotationStart", rotationStart)("rotationEnd",
+                                                                             rotationEnd);
   fields("endPosition", endPosition)("target", target)("onSettled", onSettled);
 }
 

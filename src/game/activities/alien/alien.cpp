@@ -9,8 +9,10 @@ LUMO_COMPONENT(AlienGameElementActivator);
 
 void AlienGamePairController::Describe(Fields& fields) {
   MiniGamePairController::Describe(fields);
-  fields("animator", animator)("delayBefore", delayBefore)("delayAfter", delayAfter);
-  fields("delayBeforeNext", delayBeforeNext)("delayAfterNext", delayAfterNext);
+  fields("animator", animator)("delayBefore", delayBefore, kChildsWait)("delayAfter", delayAfter,
+                                                                        kChildsWait);
+  fields("delayBeforeNext", delayBeforeNext, kChildsWait)("delayAfterNext", delayAfterNext,
+                                                          kChildsWait);
 }
 
 Task<> AlienGamePairController::MoveDoor(int before, std::string trigger, int after) {
@@ -21,7 +23,7 @@ Task<> AlienGamePairController::MoveDoor(int before, std::string trigger, int af
 
 void AlienGameElementActivator::Describe(Fields& fields) {
   PairPieceActivator::Describe(fields);
-  fields("duration", duration)("targetGraphic", targetGraphic);
+  fields("duration", duration, kChildsWatch)("targetGraphic", targetGraphic);
 }
 
 void AlienGameElementActivator::Activate() {

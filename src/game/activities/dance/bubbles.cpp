@@ -8,7 +8,7 @@ LUMO_COMPONENT(DanceBubbleController);
 
 void DanceBubbleGenerator::Describe(Fields& fields) {
   fields("parent", parent)("templates", templates)("tweenings", tweenings);
-  fields("hideTweening", hideTweening)("delayBetweenBubbles", delayBetweenBubbles);
+  fields("hideTweening", hideTweening)("delayBetweenBubbles", delayBetweenBubbles, kChildsWait);
 }
 
 void DanceBubbleGenerator::OnEnable() {

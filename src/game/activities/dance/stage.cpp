@@ -22,7 +22,7 @@ Task<> DanceLampController::Routine(int lampId, CancellationToken token) {
 
 void FallingStarBackground::Describe(Fields& fields) {
   fields("starSkeleton", starSkeleton)("idle", idle, AnimationOf(starSkeleton));
-  fields("additionalDelay", additionalDelay);
+  fields("additionalDelay", additionalDelay, kChildsWatch);
 }
 
 Task<> FallingStarBackground::SetBackgroundStarLoppedAnimation() {

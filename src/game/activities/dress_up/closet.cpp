@@ -12,13 +12,11 @@ LUMO_COMPONENT(FairyAnimationControllerDressUp);
 
 void ClothingCloset::Describe(Fields& fields) {
   fields("closet", closet)("closetSlotsTransform", closetSlotsTransform);
-  // Waits that a child sits out, in milliseconds, and motions in seconds.
-  constexpr Range kWait{0, 10'000}, kMotion{0, 10};
-  fields("timeBetweenFillings", timeBetweenFillings, kWait);
-  fields("timeBetweenThings", timeBetweenThings, kWait);
-  fields("creatingClip", creatingClip)("AppearingDuration", AppearingDuration, kMotion);
+  fields("timeBetweenFillings", timeBetweenFillings, kChildsWait);
+  fields("timeBetweenThings", timeBetweenThings, kChildsWait);
+  fields("creatingClip", creatingClip)("AppearingDuration", AppearingDuration, kChildsWatch);
   fields("TimeBeetwinBlinks", TimeBeetwinBlinks, Range{0, 60'000});
-  fields("BlinksDuration", BlinksDuration, kMotion);
+  fields("BlinksDuration", BlinksDuration, kChildsWatch);
 }
 
 void ClothingCloset::OnEnable() {

@@ -7,7 +7,7 @@ LUMO_COMPONENT(DvarfCharacterAnimationController);
 void DvarfTapAction::Describe(Fields& fields) {
   StandardCloudTapAction::Describe(fields);
   fields("endPosition", endPosition)("durationOfTweenAnimation", durationOfTweenAnimation);
-  fields("delayTime", delayTime)("animationSprites", animationSprites);
+  fields("delayTime", delayTime, kChildsWait)("animationSprites", animationSprites);
   fields("particleSystem", particleSystem);
 }
 

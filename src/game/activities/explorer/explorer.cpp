@@ -29,7 +29,7 @@ void ExplorerTapAction::TapAction(Callback callback) {
 void ExplorerMiniGame::Describe(Fields& fields) {
   MiniGameCloudTapLogicElement::Describe(fields);
   fields("cloudTransform", cloudTransform)("cloudImage", cloudImage);
-  fields("cloudAnimationDuration", cloudAnimationDuration);
+  fields("cloudAnimationDuration", cloudAnimationDuration, kChildsWatch);
 }
 
 void ExplorerMiniGame::LoadCloud() {
@@ -44,7 +44,7 @@ void ExplorerMiniGame::HideCloud() {
 }
 
 void ExplorerDoorSound::Describe(Fields& fields) {
-  fields("clip", clip)("delay", delay)("miniGameLogic", miniGameLogic);
+  fields("clip", clip)("delay", delay, kChildsWatch)("miniGameLogic", miniGameLogic);
   fields.Operation("PlayDoorOpenSound", this, &ExplorerDoorSound::PlayDoorOpenSound);
 }
 

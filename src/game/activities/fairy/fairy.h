@@ -96,7 +96,7 @@ class FairyTapHandler : public BaseTapHandler {
 class FairyFlowerDiedSound : public Component {
  public:
   void Describe(Fields& fields) override {
-    fields("sadFlowerSound", sadFlowerSound)("delay", delay);
+    fields("sadFlowerSound", sadFlowerSound)("delay", delay, kChildsWatch);
   }
 
  protected:

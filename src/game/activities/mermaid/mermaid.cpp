@@ -10,7 +10,8 @@ LUMO_COMPONENT(MermaidCharacterAnimationController);
 
 void MermaidMiniGame::Describe(Fields& fields) {
   PairMiniGame::Describe(fields);
-  fields("left", left)("right", right)("delayTime", delayTime)("objectPutAudio", objectPutAudio);
+  fields("left", left)("right", right)("delayTime", delayTime, kChildsWait)("objectPutAudio",
+                                                                            objectPutAudio);
 }
 
 Task<> MermaidMiniGame::Play() {

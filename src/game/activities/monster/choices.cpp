@@ -46,8 +46,9 @@ void MonsterSubLevelElement::HideElement(float duration) {
 }
 
 void MonsterSubLevel::Describe(Fields& fields) {
-  fields("elements", elements)("angle", angle)("wrongDuration", wrongDuration);
-  fields("rightDelay", rightDelay)("hideDelay", hideDelay)("hideDuration", hideDuration);
+  fields("elements", elements)("angle", angle)("wrongDuration", wrongDuration, kChildsWatch);
+  fields("rightDelay", rightDelay, kChildsWait)("hideDelay", hideDelay, kChildsWait)(
+      "hideDuration", hideDuration, kChildsWatch);
   fields("wrong", wrong)("right", right);
 }
 

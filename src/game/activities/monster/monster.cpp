@@ -9,8 +9,10 @@ void MonsterMiniGame::Describe(Fields& fields) {
   cloud.Describe(fields);
   fields("cloudImageCone", cloudImageCone)("cloudImageCream", cloudImageCream);
   fields("cloudImageTopping", cloudImageTopping);
-  fields("delayTimeBeforeCloud", delayTimeBeforeCloud)("delayAfterCloud", delayAfterCloud);
-  fields("delayEating", delayEating)("delayHideIceCream", delayHideIceCream);
+  fields("delayTimeBeforeCloud", delayTimeBeforeCloud, kChildsWait)("delayAfterCloud",
+                                                                    delayAfterCloud, kChildsWait);
+  fields("delayEating", delayEating, kChildsWait)("delayHideIceCream", delayHideIceCream,
+                                                  kChildsWait);
 }
 
 int MonsterMiniGame::CloudTime() const {

@@ -6,7 +6,7 @@ LUMO_COMPONENT(PirateCharacterAnimationController);
 
 void PirateTapAction::Describe(Fields& fields) {
   StandardCloudTapAction::Describe(fields);
-  fields("shadow", shadow)("holder", holder)("height", height)("duration", duration);
+  fields("shadow", shadow)("holder", holder)("height", height)("duration", duration, kChildsWatch);
   fields("arcPosT", arcPosT)("resolution", resolution)("clicked", clicked);
 }
 

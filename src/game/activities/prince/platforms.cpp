@@ -42,8 +42,8 @@ Task<> PrincePlatformAnimation::Press() {
 }
 
 void PrincePlatformTapAction::Describe(Fields& fields) {
-  fields("blocked", blocked)("delayBeforeAnimation", delayBeforeAnimation);
-  fields("delayAfterAnimation", delayAfterAnimation)("_id", _id);
+  fields("blocked", blocked)("delayBeforeAnimation", delayBeforeAnimation, kChildsWait);
+  fields("delayAfterAnimation", delayAfterAnimation, kChildsWait)("_id", _id);
   fields.Check([this] { return CheckBelow<PrincePlatformAnimation>(object(), "its bounce"); });
 }
 

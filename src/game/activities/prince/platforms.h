@@ -24,7 +24,9 @@ class PrinceHandler : public BaseTapHandler {
 /// Moves its own object: once as it enters, and down and up again for a press.
 class PrincePlatformAnimation : public Component {
  public:
-  void Describe(Fields& fields) override { fields("delayInitTime", delayInitTime)("parts", parts); }
+  void Describe(Fields& fields) override {
+    fields("delayInitTime", delayInitTime, kChildsWait)("parts", parts);
+  }
   void Play() { Spawn(Press()); }
 
  protected:

@@ -35,7 +35,8 @@ void PrinceCharacterAnimationController::OnEnable() {
 
 void PrinceMiniGame::Describe(Fields& fields) {
   fields("specialPart", specialPart)("princeParentObject", princeParentObject);
-  fields("platforms", platforms)("offset", offset)("height", height)("duration", duration);
+  fields("platforms", platforms)("offset", offset)("height", height)("duration", duration,
+                                                                     kChildsWatch);
   fields("ease", ease)("arcPosT", arcPosT)("minigame", minigame)("backroundEase", backroundEase);
   fields.Operation("BlockPlatforms", this, &PrinceMiniGame::BlockPlatforms);
   fields.Operation("FinalPreparing", this, &PrinceMiniGame::FinalPreparing);

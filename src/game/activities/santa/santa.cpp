@@ -18,8 +18,9 @@ void SantaTapAction::TapAction(Callback callback) {
 
 void SantaMiniGame::Describe(Fields& fields) {
   LaneGame::Describe(fields);
-  fields("delayBeforeTweening", delayBeforeTweening)("SantaTweening", SantaTweening);
-  fields("houses", houses)("background", background)("distance", distance)("duration", duration);
+  fields("delayBeforeTweening", delayBeforeTweening, kChildsWait)("SantaTweening", SantaTweening);
+  fields("houses", houses)("background", background)("distance", distance)("duration", duration,
+                                                                           kChildsWatch);
   fields("appear", appear);
 }
 

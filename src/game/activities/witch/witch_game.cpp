@@ -53,7 +53,8 @@ bool WitchTapHandler::Interaction(BaseTapAction& gameAction, Callback unblocking
 void WitchMiniGame::Describe(Fields& fields) {
   LaneGame::Describe(fields);
   fields("cloud", cloud)("left", left)("right", right)("result", result)("items", items);
-  fields("delayAllBat", delayAllBat)("delaySpecialBat", delaySpecialBat)("couldron", couldron);
+  fields("delayAllBat", delayAllBat, kChildsWait)("delaySpecialBat", delaySpecialBat, kChildsWait)(
+      "couldron", couldron);
 }
 
 void WitchMiniGame::OnEnable() {
