@@ -45,7 +45,9 @@ class Connections final : public HttpConnections {
     while (const CURLMsg* message = curl_multi_info_read(multi, &count)) {
       void* result = nullptr;
       curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &result);
-      *static_cast<std::optional<CURLcode>*>(result) = message->data.result;
+      // A refusal in the hand-over of what was held back stands over the end that follows it.
+      auto& kept = *static_cast<std::optional<CURLcode>*>(result);
+      if (!kept) kept = message->data.result;
     }
   }
 
@@ -87,8 +89,13 @@ class HttpTransfer final : public WebTransfer {
 
   void BeginPoll() override {
     polledBytes_ = 0;
-    // What was held back comes now, and may be held back again.
-    if (std::exchange(paused_, false)) curl_easy_pause(easy_, CURLPAUSE_CONT);
+    // What was held back comes now, and may be held back again. It is handed over within the call,
+    // which reports what the hand-over refused: once the answer has all come, nothing else will.
+    if (std::exchange(paused_, false)) {
+      if (const CURLcode resumed = curl_easy_pause(easy_, CURLPAUSE_CONT); resumed != CURLE_OK) {
+        result_ = resumed;
+      }
+    }
   }
 
   void Advance() override {

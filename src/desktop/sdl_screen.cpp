@@ -24,8 +24,11 @@ using Batch = engine::DrawList::Batch;
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr int kDefaultFrameRate = 60;
-/// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
+/// Being decoded or waiting for their upload, within the pages' own share of memory.
 constexpr int kMostBitmaps = 3;
+/// The longest that a frame waits for the pages that it draws. Once past it, the frame goes on
+/// without those that have not come, and they are drawn from the frame in which they come.
+constexpr auto kLongestWaitForPages = 250ms;
 /// The largest that a picture of the game's own can be.
 const glm::ivec2 kAnySize(engine::Screen::kLargestPictureSide);
 
@@ -226,11 +229,14 @@ void SdlScreen::StartDecoding() {
   auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
   for (Arrival& each : arrivals_) {
     if (each.Started() || started++ >= kMostBitmaps) continue;
-    // Each holds its own file, so nobody need wait for it.
+    // Each holds its own file, so nobody need wait for it. The pages have their own share of
+    // memory, so that no picture from outside holds them up; the pixels stay charged to it until
+    // their upload.
     each.bitmap.emplace(
         [file = std::move(each.file), largest = each.largest](const engine::StopFlag& stop) {
-          return desktop::DecodeToFit(file, largest,
-                                      [&stop] { return !stop.load(std::memory_order_relaxed); });
+          return desktop::DecodeToFit(
+              file, largest, [&stop] { return !stop.load(std::memory_order_relaxed); },
+              PictureBudget::Pages());
         },
         engine::WorkOptions{.waitAtLetGo = false});
   }
@@ -265,8 +271,11 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
   std::ranges::stable_partition(arrivals_, drawn);
   // An upload takes milliseconds, so those that can wait come one to a frame.
   UploadOneArrival();
+  const auto until = std::chrono::steady_clock::now() + kLongestWaitForPages;
   while (!arrivals_.empty() && drawn(arrivals_.front())) {
-    if (!UploadOneArrival()) std::this_thread::sleep_for(200us);
+    if (UploadOneArrival()) continue;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(200us);
   }
 }
 

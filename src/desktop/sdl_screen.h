@@ -28,8 +28,9 @@ class SdlScreen : public engine::Screen {
   /// On the device's low-priority threads.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
-  /// outside and within its budget: the content comes from a server too. What is no WebP within
-  /// the largest side is no page of the content, and is refused without a decode.
+  /// outside, since the content comes from a server too, but within a share of memory of their
+  /// own. What is no WebP within the largest side is no page of the content, and is refused
+  /// without a decode.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
@@ -74,7 +75,7 @@ class SdlScreen : public engine::Screen {
   void StartDecoding();
   /// False when none is decoded yet.
   bool UploadOneArrival();
-  /// Waits for those that the frame draws.
+  /// Waits for those that the frame draws, for a bounded while.
   void UploadArrivals(const engine::DrawList& frame);
   void Draw(const engine::DrawList& frame);
 
