@@ -11,11 +11,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "desktop/ogg_reader.h"
+#include "desktop/sound_servers.h"
 #include "engine/base/log.h"
 
 namespace desktop {
@@ -307,7 +310,15 @@ class OpenAlSpeaker::TimedVoice : public engine::Voice {
 OpenAlSpeaker::OpenAlSpeaker(Kind kind, const engine::Clock& clock)
     : clock_(clock),
       output_(kind == Kind::Loopback ? std::make_unique<Output>(kind) : nullptr),
-      mixedFrames_(FramesOnTheClock()) {}
+      mixedFrames_(FramesOnTheClock()) {
+  // The sound library reads its list of drivers when the card is first looked for. The
+  // environment is written here, while the game does nothing else yet.
+  if (kind == Kind::SoundCard) {
+    if (const std::string drivers = SoundDrivers(SoundMachine::ThisOne()); !drivers.empty()) {
+      setenv("ALSOFT_DRIVERS", drivers.c_str(), 0);
+    }
+  }
+}
 
 OpenAlSpeaker::~OpenAlSpeaker() = default;
 

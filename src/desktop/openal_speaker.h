@@ -20,7 +20,8 @@ class OpenAlSpeaker : public engine::Speaker {
     /// Looked for at the second `Poll`, once the first picture is shown, since that can take tens
     /// of milliseconds. Until then, and for good on a machine that has none, a voice only keeps
     /// its time and ends when its sound would have; one that has not ended by then goes on from
-    /// where it is, aloud.
+    /// where it is, aloud. The sound library is not sent to a JACK server that is not running
+    /// (`SoundDrivers`).
     SoundCard,
     Loopback,  ///< Mixes inside `Poll`, as far as the clock has come.
   };
