@@ -1,10 +1,14 @@
 #include "desktop/picture_memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace desktop {
 namespace {
@@ -22,6 +26,69 @@ constexpr std::size_t kPagesBudgetBytes = 96 << 20;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);
 
 thread_local DecodeAccount* current = nullptr;
+
+/// A decoder holds a whole picture for a moment, in blocks this large or larger. Each is mapped on
+/// its own and given back when it is freed: in the heap, which keeps what is freed, they left holes
+/// that the textures after them seldom fitted, and the menu held 7 MB more.
+constexpr std::size_t kMappedBytes = 1 << 20;
+
+class MappedBlocks {
+ public:
+  /// Never destroyed, like the budgets, for the decodes that may still run while the program ends.
+  static MappedBlocks& All() {
+    static MappedBlocks& blocks = *new MappedBlocks;
+    return blocks;
+  }
+
+  /// Zeroed; none when the system has no room.
+  void* Map(std::size_t bytes) {
+    const std::size_t size = PageRounded(bytes);
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    const std::lock_guard lock(mutex_);
+    sizes_.emplace(block, size);
+    return block;
+  }
+  /// Its whole size; 0 when it is no block of these.
+  std::size_t SizeOf(void* block) {
+    const std::lock_guard lock(mutex_);
+    const auto found = sizes_.find(block);
+    return found == sizes_.end() ? 0 : found->second;
+  }
+  void Unmap(void* block) {
+    std::size_t size = 0;
+    {
+      const std::lock_guard lock(mutex_);
+      size = sizes_.extract(block).mapped();
+    }
+    munmap(block, size);
+  }
+
+  static std::size_t PageRounded(std::size_t bytes) {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<void*, std::size_t> sizes_;
+};
+
+/// From the heap, or mapped apart when large; with its whole size.
+std::pair<void*, std::size_t> Allocate(std::size_t bytes) {
+  if (bytes >= kMappedBytes && bytes < SIZE_MAX / 2) {
+    void* block = MappedBlocks::All().Map(bytes);
+    return {block, block ? MappedBlocks::PageRounded(bytes) : 0};
+  }
+  void* block = std::malloc(bytes);
+  return {block, block ? malloc_usable_size(block) : 0};
+}
+
+/// Whatever it is, without counting it.
+void Free(void* block, std::size_t mapped) {
+  if (mapped) return MappedBlocks::All().Unmap(block);
+  std::free(block);
+}
 
 }  // namespace
 
@@ -150,22 +217,23 @@ std::shared_ptr<const HeldBytes> DecodeAccount::Keep(std::size_t bytes) {
 }  // namespace desktop
 
 using desktop::DecodeAccount;
+using desktop::kMappedBytes;
+using desktop::MappedBlocks;
 
 // The size of a block is the allocator's own, so that a block freed here may come from anywhere.
 extern "C" void* desktop_picture_malloc(std::size_t bytes) {
   DecodeAccount* account = DecodeAccount::Current();
-  if (!account) return std::malloc(bytes);
+  if (!account) return desktop::Allocate(bytes).first;
   if (!account->Charge(bytes)) return nullptr;
-  void* block = std::malloc(bytes);
+  const auto [block, usable] = desktop::Allocate(bytes);
   if (!block) {
     account->Release(bytes);
     account->RanOut();
     return nullptr;
   }
-  const std::size_t usable = malloc_usable_size(block);
   if (usable > bytes && !account->Charge(usable - bytes)) {
     account->Release(bytes);
-    std::free(block);
+    desktop::Free(block, MappedBlocks::All().SizeOf(block));
     return nullptr;
   }
   return block;
@@ -174,14 +242,16 @@ extern "C" void* desktop_picture_malloc(std::size_t bytes) {
 extern "C" void* desktop_picture_calloc(std::size_t count, std::size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   void* block = desktop_picture_malloc(count * size);
-  if (block) std::memset(block, 0, count * size);
+  // A mapped block comes zeroed.
+  if (block && count * size < kMappedBytes) std::memset(block, 0, count * size);
   return block;
 }
 
 extern "C" void desktop_picture_free(void* block) {
   if (!block) return;
+  const std::size_t mapped = MappedBlocks::All().SizeOf(block);
   if (DecodeAccount* account = DecodeAccount::Current()) {
-    account->Release(malloc_usable_size(block));
+    account->Release(mapped ? mapped : malloc_usable_size(block));
   }
-  std::free(block);
+  desktop::Free(block, mapped);
 }

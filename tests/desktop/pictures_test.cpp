@@ -4,7 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <latch>
@@ -603,6 +608,35 @@ TEST(Pictures, AFittedPictureBecomesAFileOfItsOwnThatDecodesTheSame) {
   EXPECT_FALSE(again.Scaled());
   // Colours kept apart from their alpha lose a little where the alpha is small.
   EXPECT_LE(Difference(again.bitmap, picture.bitmap), 1);
+}
+
+}  // namespace
+}  // namespace desktop
+
+namespace desktop {
+namespace {
+
+TEST(PictureMemory, ADecodersLargeBlockIsCountedWholeAndGivenBackWhenFreed) {
+  PictureBudget budget(8 * kMegabyte);
+  PlaceInLine place(budget);
+  const DecodeAccount account(place, [] { return true; });
+  const std::size_t bytes = 2 * kMegabyte + 10;
+  auto* large = static_cast<unsigned char*>(desktop_picture_calloc(1, bytes));
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(std::count(large, large + bytes, 0), static_cast<long>(bytes));
+  large[bytes - 1] = 1;
+  const std::size_t page = sysconf(_SC_PAGESIZE);
+  EXPECT_GE(budget.Held(), bytes);
+  void* small = desktop_picture_malloc(100);
+  const std::size_t both = budget.Held();
+  desktop_picture_free(small);
+  EXPECT_LT(budget.Held(), both);
+
+  desktop_picture_free(large);
+  EXPECT_EQ(budget.Held(), 0u);
+  // Its pages are the system's again.
+  EXPECT_EQ(msync(large, page, MS_ASYNC), -1);
+  EXPECT_EQ(errno, ENOMEM);
 }
 
 }  // namespace
