@@ -6,6 +6,8 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/painter.h"
+#include "engine/ui/view.h"
 #include "game/core/audio_controller.h"
 #include "game/core/screen_utils.h"
 #include "game/core/sound_effect.h"
@@ -26,6 +28,9 @@ constexpr float kFlingSeconds = 0.5f;
 constexpr float kSnapSeconds = 1;
 /// A drag whose first event lies further from the press, in screen widths, is not taken up.
 constexpr float kLongestDragStart = 0.2f;
+/// While the row follows a finger, the pages of the items up to this many beyond the screen's
+/// edge are loaded.
+constexpr float kItemsForeseen = 2;
 /// A fling shorter than this share of half the screen's height counts as none.
 constexpr float kDeadZone = 0.2f;
 
@@ -145,12 +150,30 @@ Object* MenuScrollview::OnTappedScrollView(Object* touchedObject, bool moveToAno
 
 void MenuScrollview::OnPointerPressed(const PointerEvent& event) {
   if (!touchEnabled) return;
+  fingerOn = followsHand = true;
+  BringInNeighbours();
   KillTweens(*scrollRect);
   startTouchPos = prevPosition = event.position;
   if (Object* item = OnTappedScrollView(event.over.Get())) {
     touchReleased = false;
     OnInnerItemPressed(event.over.Get());
     OnItemPressed(item);
+  }
+}
+
+void MenuScrollview::BringInNeighbours() const {
+  // A finger that lands may drag the items beside the screen in with its first move, sooner than
+  // their pace could tell, and an item that comes round from the other end of the row has no pace
+  // at all: the pages of those that could come in soon are asked for at once, so that no frame
+  // waits for them.
+  const int axis = Axis();
+  const float edge = std::abs(ScreenToWorld({0, 0})[axis]);
+  const float spacing =
+      std::abs(Neighbour(1).WorldPosition()[axis] - nearestObjectInCenter->WorldPosition()[axis]);
+  for (Object* item : scrollRect->Children()) {
+    if (std::abs(item->WorldPosition()[axis]) <= edge + kItemsForeseen * spacing) {
+      BringIn(ThePainter(), *item);
+    }
   }
 }
 
@@ -170,6 +193,7 @@ void MenuScrollview::OnPointerDragged(const PointerEvent& event) {
 }
 
 void MenuScrollview::OnPointerReleased(const PointerEvent& event) {
+  fingerOn = false;
   if (!touchEnabled) return;
   Object* touched = event.over.Get();
   if (isMoving) {
@@ -244,6 +268,12 @@ void MenuScrollview::HandleReleaseLogic(const PointerEvent&) {
 }
 
 void MenuScrollview::OnUpdate() {
+  // From a touch until the row comes to rest, which a snap that has yet to begin is not. The row
+  // at rest leaves what lies beside the screen out of memory.
+  const bool still = std::exchange(lastRowPlace, scrollRect->anchoredPosition) == lastRowPlace;
+  stillFrames = still && !fingerOn ? stillFrames + 1 : 0;
+  if (stillFrames >= 2) followsHand = false;
+  if (followsHand) BringInNeighbours();
   if (orientation != Orientation::Horizontal || scrollItems.size() < 2) return;
   int leftCount = 0;
   int rightCount = 0;

@@ -80,6 +80,8 @@ class MenuScrollview : public Component,
   /// Along the row, in canvas units.
   float PointerCoordinate(const PointerEvent& event) const;
 
+  /// Has the pages loaded of the items that a drag could soon bring in.
+  void BringInNeighbours() const;
   void SetupScoll(const Items& listOfMenuItems);
   void HandlePressLogic(const PointerEvent& event);
   void HandleMoveLogic(const PointerEvent& event);
@@ -111,6 +113,10 @@ class MenuScrollview : public Component,
   bool isMoving = false;
   bool _bePressed = false;
   bool touchReleased = true;  ///< False while the item in the middle is held.
+  bool fingerOn = false;
+  bool followsHand = false;  ///< From a touch until the row comes to rest.
+  Vec3 lastRowPlace{0};
+  int stillFrames = 0;
   std::shared_ptr<SoundManager::Audio::AudioController> audioSourceManager;
   Asset<AudioClip> scrollShortAC;
   Asset<AudioClip> scrollLongAC;
