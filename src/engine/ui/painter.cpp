@@ -120,9 +120,9 @@ const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) 
 void Painter::Foresee(const Sprite& sprite) {
   const std::shared_ptr<Page>& page = sprite.Shown().page;
   if (awaited_) {
-    // A texture that cannot be had is logged once and its place left empty: nothing will come.
+    // As good as drawn, so that the budget keeps it. A texture that cannot be had is logged once
+    // and its place left empty: nothing will come.
     if (const auto& texture = Use(page); texture && !texture->Ready()) ++*awaited_;
-    page->lastNeeded = std::numeric_limits<long>::max();
     return;
   }
   if (page->DecodedBytes() > 0) return;

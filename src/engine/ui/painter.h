@@ -29,8 +29,9 @@ class Painter {
   void Fill(const Rect& area);
   /// The sprite may be drawn later in this scene. Its page is loaded if the budget has room.
   void Foresee(const Sprite& sprite);
-  /// Runs `foresee`, in which each sprite foreseen has its page loaded whatever the budget, as one
-  /// about to come in. True when all of those pages are on the screen, or never will be.
+  /// Runs `foresee`, in which each sprite foreseen has its page loaded as if it were drawn in this
+  /// frame, whatever the budget: for what is about to come in. True when all of those pages are on
+  /// the screen, or never will be.
   bool Bring(const std::function<void()>& foresee);
 
   /// The rect of the object being drawn.

@@ -30,7 +30,7 @@ constexpr float kSnapSeconds = 1;
 constexpr float kLongestDragStart = 0.2f;
 /// While the row follows a finger, the pages of the items up to this many beyond the screen's
 /// edge are loaded.
-constexpr float kItemsForeseen = 2;
+constexpr float kItemsForeseen = 1.5f;
 /// A fling shorter than this share of half the screen's height counts as none.
 constexpr float kDeadZone = 0.2f;
 
