@@ -69,10 +69,14 @@ void ForeseeScene(Painter& painter) {
   }
 }
 
-bool BringIn(Painter& painter, const Object& panel) {
-  return painter.Bring([&] {
-    for (const Graphic* graphic : panel.FindAllInChildren<Graphic>(true)) graphic->Foresee(painter);
-  });
+bool BringIn(Painter& painter, const Object& panel, bool withinBudget) {
+  return painter.Bring(
+      [&] {
+        for (const Graphic* graphic : panel.FindAllInChildren<Graphic>(true)) {
+          graphic->Foresee(painter);
+        }
+      },
+      withinBudget);
 }
 
 Task<> PagesOnScreen(std::vector<Ref<Object>> panels) {

@@ -28,9 +28,11 @@ constexpr float kFlingSeconds = 0.5f;
 constexpr float kSnapSeconds = 1;
 /// A drag whose first event lies further from the press, in screen widths, is not taken up.
 constexpr float kLongestDragStart = 0.2f;
-/// While the row follows a finger, the pages of the items up to this many beyond the screen's
-/// edge are loaded.
-constexpr float kItemsForeseen = 1.5f;
+/// An item that the row's pace would bring in within this many frames has its page loaded, so
+/// that its decode and upload are done by then.
+constexpr float kFramesAhead = 6;
+/// Nor more items than this, in steps between them: what rushes past faster stays out.
+constexpr float kMostItemsAhead = 1.5f;
 /// A fling shorter than this share of half the screen's height counts as none.
 constexpr float kDeadZone = 0.2f;
 
@@ -150,8 +152,8 @@ Object* MenuScrollview::OnTappedScrollView(Object* touchedObject, bool moveToAno
 
 void MenuScrollview::OnPointerPressed(const PointerEvent& event) {
   if (!touchEnabled) return;
-  fingerOn = followsHand = true;
-  BringInNeighbours();
+  fingerOn = true;
+  BringInItems(-1, 1);
   KillTweens(*scrollRect);
   startTouchPos = prevPosition = event.position;
   if (Object* item = OnTappedScrollView(event.over.Get())) {
@@ -161,19 +163,21 @@ void MenuScrollview::OnPointerPressed(const PointerEvent& event) {
   }
 }
 
-void MenuScrollview::BringInNeighbours() const {
-  // A finger that lands may drag the items beside the screen in with its first move, sooner than
-  // their pace could tell, and an item that comes round from the other end of the row has no pace
-  // at all: the pages of those that could come in soon are asked for at once, so that no frame
-  // waits for them.
-  const int axis = Axis();
-  const float edge = std::abs(ScreenToWorld({0, 0})[axis]);
-  const float spacing =
-      std::abs(Neighbour(1).WorldPosition()[axis] - nearestObjectInCenter->WorldPosition()[axis]);
+float MenuScrollview::Step() const {
+  return std::abs(Neighbour(1).WorldPosition()[Axis()] -
+                  nearestObjectInCenter->WorldPosition()[Axis()]);
+}
+
+void MenuScrollview::BringInItems(float before, float after) const {
+  // Where the row holds the items beside the screen out of memory until they come, their pages
+  // are asked for as soon as they may come in, where the budget has room, so that no frame waits
+  // for them. Distances are in the world, `before` and `after` in steps between items.
+  const float step = Step();
+  const float shown = std::abs(ScreenToWorld({0, 0})[Axis()]) + step / 2;
   for (Object* item : scrollRect->Children()) {
-    if (std::abs(item->WorldPosition()[axis]) <= edge + kItemsForeseen * spacing) {
-      BringIn(ThePainter(), *item);
-    }
+    const float at = item->WorldPosition()[Axis()];
+    if (at + after * step >= -shown && at + before * step <= shown)
+      BringIn(ThePainter(), *item, true);
   }
 }
 
@@ -268,12 +272,15 @@ void MenuScrollview::HandleReleaseLogic(const PointerEvent&) {
 }
 
 void MenuScrollview::OnUpdate() {
-  // From a touch until the row comes to rest, which a snap that has yet to begin is not. The row
-  // at rest leaves what lies beside the screen out of memory.
-  const bool still = std::exchange(lastRowPlace, scrollRect->anchoredPosition) == lastRowPlace;
-  stillFrames = still && !fingerOn ? stillFrames + 1 : 0;
-  if (stillFrames >= 2) followsHand = false;
-  if (followsHand) BringInNeighbours();
+  // Ahead of the row as it moves: an item that comes round from the other end, or that stood
+  // unseen, has no pace of its own for the painter to go by. Under a finger, the first move of a
+  // drag may bring in the items beside the screen at once, with no pace to tell of it.
+  const float row = scrollRect->WorldPosition()[Axis()];
+  const float ahead =
+      std::clamp((row - std::exchange(lastRowPlace, row)) * kFramesAhead / std::max(Step(), 1e-3f),
+                 -kMostItemsAhead, kMostItemsAhead);
+  const float least = fingerOn ? -1.f : 0.f;
+  if (ahead != 0 || fingerOn) BringInItems(std::min(ahead, least), std::max(ahead, -least));
   if (orientation != Orientation::Horizontal || scrollItems.size() < 2) return;
   int leftCount = 0;
   int rightCount = 0;
