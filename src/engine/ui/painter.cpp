@@ -120,8 +120,6 @@ const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) 
 void Painter::Foresee(const Sprite& sprite) {
   const std::shared_ptr<Page>& page = sprite.Shown().page;
   if (awaited_) {
-    if (bringsWithinBudget_ && page->DecodedBytes() == 0 && ShownBytes() + page->Bytes() > Budget())
-      return;
     // As good as drawn, so that the budget keeps it for as long as it is brought. A texture that
     // cannot be had is logged once and its place left empty: nothing will come.
     if (const auto& texture = Use(page); texture && !texture->Ready()) ++*awaited_;
@@ -137,17 +135,7 @@ void Painter::Foresee(const Sprite& sprite) {
   page->lastNeeded = std::numeric_limits<long>::max();  // It stays until it has been drawn.
 }
 
-std::size_t Painter::ShownBytes() const {
-  std::size_t bytes = 0;
-  for (const std::weak_ptr<Page>& entry : loaded_) {
-    if (const auto page = entry.lock(); page && page->lastNeeded >= frameNumber_ - 1)
-      bytes += page->DecodedBytes();
-  }
-  return bytes;
-}
-
-bool Painter::Bring(const std::function<void()>& foresee, bool withinBudget) {
-  bringsWithinBudget_ = withinBudget;
+bool Painter::Bring(const std::function<void()>& foresee) {
   awaited_ = 0;
   try {
     foresee();

@@ -29,11 +29,10 @@ class Painter {
   void Fill(const Rect& area);
   /// The sprite may be drawn later in this scene. Its page is loaded if the budget has room.
   void Foresee(const Sprite& sprite);
-  /// Runs `foresee`, in which each sprite foreseen has its page loaded as one drawn in this frame:
-  /// for what is about to come in, and brought in each frame until it does. Whatever the budget,
-  /// or `withinBudget`, only where what the last frames showed leaves room for it. True when all
-  /// of those pages are on the screen, or never will be.
-  bool Bring(const std::function<void()>& foresee, bool withinBudget = false);
+  /// Runs `foresee`, in which each sprite foreseen has its page loaded whatever the budget, as one
+  /// drawn in this frame: for what is about to come in, and brought in each frame until it does.
+  /// True when all of those pages are on the screen, or never will be.
+  bool Bring(const std::function<void()>& foresee);
 
   /// The rect of the object being drawn.
   const Rect& Area() const { return area_; }
@@ -52,8 +51,6 @@ class Painter {
   bool ComesNear(const Sprite& sprite, const Rect& part, const Rect& pixels);
   const std::shared_ptr<Texture>& Use(const std::shared_ptr<Page>& page);
   std::size_t Budget() const;
-  /// Of the pages drawn or brought in this frame or the last.
-  std::size_t ShownBytes() const;
   void KeepToBudget();
   void DrawPart(const Sprite& sprite, const Rect& area, const Rect& part, const Affine& toPixels,
                 Color tint);
@@ -85,7 +82,6 @@ class Painter {
   std::size_t budget_ = kPageBudgetBytes;
   /// While `Bring` runs: how many of its pages have yet to come.
   std::optional<int> awaited_;
-  bool bringsWithinBudget_ = false;
 };
 
 /// The running app's.

@@ -69,14 +69,10 @@ void ForeseeScene(Painter& painter) {
   }
 }
 
-bool BringIn(Painter& painter, const Object& panel, bool withinBudget) {
-  return painter.Bring(
-      [&] {
-        for (const Graphic* graphic : panel.FindAllInChildren<Graphic>(true)) {
-          graphic->Foresee(painter);
-        }
-      },
-      withinBudget);
+bool BringIn(Painter& painter, const Object& panel) {
+  return painter.Bring([&] {
+    for (const Graphic* graphic : panel.FindAllInChildren<Graphic>(true)) graphic->Foresee(painter);
+  });
 }
 
 Task<> PagesOnScreen(std::vector<Ref<Object>> panels) {

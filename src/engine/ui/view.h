@@ -22,9 +22,8 @@ void PaintScene(Painter& painter);
 void ForeseeScene(Painter& painter);
 
 /// Has the pages loaded of every graphic of `panel` and below, shown or not, as for a panel that
-/// is about to come in: whatever the budget, or only `withinBudget`. True once they are all on the
-/// screen.
-bool BringIn(Painter& painter, const Object& panel, bool withinBudget = false);
+/// is about to come in. True once they are all on the screen.
+bool BringIn(Painter& painter, const Object& panel);
 /// The longest that a panel holds back its coming in for its pages: far more than a page takes to
 /// decode, and short enough for a grown-up's tap not to seem lost should one never come.
 inline constexpr float kLongestWaitForPages = 0.5f;

@@ -6,8 +6,6 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/painter.h"
-#include "engine/ui/view.h"
 #include "game/core/audio_controller.h"
 #include "game/core/screen_utils.h"
 #include "game/core/sound_effect.h"
@@ -28,11 +26,6 @@ constexpr float kFlingSeconds = 0.5f;
 constexpr float kSnapSeconds = 1;
 /// A drag whose first event lies further from the press, in screen widths, is not taken up.
 constexpr float kLongestDragStart = 0.2f;
-/// An item that the row's pace would bring in within this many frames has its page loaded, so
-/// that its decode and upload are done by then.
-constexpr float kFramesAhead = 6;
-/// Nor more items than this, in steps between them: what rushes past faster stays out.
-constexpr float kMostItemsAhead = 1.5f;
 /// A fling shorter than this share of half the screen's height counts as none.
 constexpr float kDeadZone = 0.2f;
 
@@ -152,32 +145,12 @@ Object* MenuScrollview::OnTappedScrollView(Object* touchedObject, bool moveToAno
 
 void MenuScrollview::OnPointerPressed(const PointerEvent& event) {
   if (!touchEnabled) return;
-  fingerOn = true;
-  BringInItems(-1, 1);
   KillTweens(*scrollRect);
   startTouchPos = prevPosition = event.position;
   if (Object* item = OnTappedScrollView(event.over.Get())) {
     touchReleased = false;
     OnInnerItemPressed(event.over.Get());
     OnItemPressed(item);
-  }
-}
-
-float MenuScrollview::Step() const {
-  return std::abs(Neighbour(1).WorldPosition()[Axis()] -
-                  nearestObjectInCenter->WorldPosition()[Axis()]);
-}
-
-void MenuScrollview::BringInItems(float before, float after) const {
-  // Where the row holds the items beside the screen out of memory until they come, their pages
-  // are asked for as soon as they may come in, where the budget has room, so that no frame waits
-  // for them. Distances are in the world, `before` and `after` in steps between items.
-  const float step = Step();
-  const float shown = std::abs(ScreenToWorld({0, 0})[Axis()]) + step / 2;
-  for (Object* item : scrollRect->Children()) {
-    const float at = item->WorldPosition()[Axis()];
-    if (at + after * step >= -shown && at + before * step <= shown)
-      BringIn(ThePainter(), *item, true);
   }
 }
 
@@ -197,7 +170,6 @@ void MenuScrollview::OnPointerDragged(const PointerEvent& event) {
 }
 
 void MenuScrollview::OnPointerReleased(const PointerEvent& event) {
-  fingerOn = false;
   if (!touchEnabled) return;
   Object* touched = event.over.Get();
   if (isMoving) {
@@ -272,15 +244,6 @@ void MenuScrollview::HandleReleaseLogic(const PointerEvent&) {
 }
 
 void MenuScrollview::OnUpdate() {
-  // Ahead of the row as it moves: an item that comes round from the other end, or that stood
-  // unseen, has no pace of its own for the painter to go by. Under a finger, the first move of a
-  // drag may bring in the items beside the screen at once, with no pace to tell of it.
-  const float row = scrollRect->WorldPosition()[Axis()];
-  const float ahead =
-      std::clamp((row - std::exchange(lastRowPlace, row)) * kFramesAhead / std::max(Step(), 1e-3f),
-                 -kMostItemsAhead, kMostItemsAhead);
-  const float least = fingerOn ? -1.f : 0.f;
-  if (ahead != 0 || fingerOn) BringInItems(std::min(ahead, least), std::max(ahead, -least));
   if (orientation != Orientation::Horizontal || scrollItems.size() < 2) return;
   int leftCount = 0;
   int rightCount = 0;

@@ -80,11 +80,6 @@ class MenuScrollview : public Component,
   /// Along the row, in canvas units.
   float PointerCoordinate(const PointerEvent& event) const;
 
-  /// Has the pages loaded of the items that would be seen, were they moved by anything from
-  /// `before` to `after` steps between items.
-  void BringInItems(float before, float after) const;
-  /// From one item to the next, in the world.
-  float Step() const;
   void SetupScoll(const Items& listOfMenuItems);
   void HandlePressLogic(const PointerEvent& event);
   void HandleMoveLogic(const PointerEvent& event);
@@ -116,8 +111,6 @@ class MenuScrollview : public Component,
   bool isMoving = false;
   bool _bePressed = false;
   bool touchReleased = true;  ///< False while the item in the middle is held.
-  float lastRowPlace = 0;     ///< In the world, along the row.
-  bool fingerOn = false;
   std::shared_ptr<SoundManager::Audio::AudioController> audioSourceManager;
   Asset<AudioClip> scrollShortAC;
   Asset<AudioClip> scrollLongAC;

@@ -94,28 +94,6 @@ TEST_F(Menu, KeepsTheRowUnderTheFingerOnEveryScreen) {
   }
 }
 
-TEST_F(Menu, BringsInTheCardsBesideTheScreenWithTheirPicturesInAFlingWhereTheBudgetHasRoom) {
-  for (const float towards : {-1.f, 1.f}) {
-    {
-      const Vec2 size(1024, 768);
-      screen.size = size;
-      Open(6, 2);
-      const int before = screen.framesLackingPixels;
-      const Object& middle = The<Scroll>().GetCurrentObjectInCenter();
-      const float x = middle.WorldPosition().x;
-      // After the first move, which starts the drag, each takes the cards beside the screen far
-      // into it.
-      const float step = towards * std::abs(ScreenToWorld({0, 0}).x) / 4;
-      Press({x, 0});
-      MoveTo({x + step / 10, 0});
-      for (int move = 1; move <= 6; ++move) MoveTo({x + move * step, 0});
-      EXPECT_GT(std::abs(middle.WorldPosition().x - x), std::abs(step)) << size.x << " " << towards;
-      Release({x + 6 * step, 0});
-      EXPECT_EQ(screen.framesLackingPixels, before) << size.x << " " << towards;
-    }
-  }
-}
-
 TEST_F(Menu, SnapsToTheNearestTileAfterADragAndCarriesOnAfterAFling) {
   Open(0);
   Drag({-2, 0}, {2, 0});
