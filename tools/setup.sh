@@ -11,35 +11,57 @@ packages_log=build/packages.log
 # How long the set-up waits while another program holds the package tool, and how often it looks
 # again, in seconds.
 lock_wait=300 lock_poll=5
-# About what the builds take in build/, for a full disk's sentence: ./play's, and ./test's.
-room_for_play="300 MB" room_for_test="2 GB"
+# About what the builds take in build/, in kB: ./play's, and ./test's.
+room_for_play=300000 room_for_test=2000000
 
 # hand_to_owner ARGUMENT...: root in a folder that belongs to someone else installs what is missing,
 # and then runs $root/$me again as the owner, from $here, so that nothing in build/ ends up
 # belonging to root. Returns where there is no one to hand to; fails when the install failed.
+#
+# Root neither reads nor writes anything in the folder with its own rights, since a link that the
+# owner placed there could lead anywhere: the package list is read as the owner, and the package
+# tool's words wait where only root can write until the owner adds them to build/packages.log.
 hand_to_owner() {
   ((EUID == 0)) || return 0
-  local owner group name home
+  local owner group name home status=0
   owner=$(stat -c %u .) group=$(stat -c %g .)
   ((owner != 0)) || return 0
-  take_folder || return 1
-  install_missing_packages || return 1
-  give_back "$owner" "$group"
-  release_folder
   name=$(id -nu "$owner" 2>/dev/null) || name=""
-  home=$(getent passwd "$owner" | cut -d: -f6) || home=""
-  echo "./$me need not run as root: it goes on as ${name:-user $owner}, to whom this folder belongs."
   local groups=(--init-groups)
   [[ -n $name ]] || groups=(--clear-groups)
+  as_owner=(setpriv --reuid="$owner" --regid="$group" "${groups[@]}")
+  if ! package_list=$("${as_owner[@]}" cat packages.txt 2>/dev/null); then
+    echo "$me: ${name:-user $owner}, to whom this folder belongs, cannot read $PWD/packages.txt. Run ./$me in a clone of its own." >&2
+    return 1
+  fi
+  root_words=$(mktemp -d) || return 1
+  packages_log=$root_words/packages.log
+  install_missing_packages || status=$?
+  # The words reach the owner's log also when the install failed, since its sentence points there.
+  [[ ! -s $packages_log ]] ||
+    "${as_owner[@]}" bash -c 'mkdir -p build && cat >>build/packages.log' <"$packages_log" 2>/dev/null ||
+    true
+  rm -rf "$root_words"
+  root_words="" packages_log=build/packages.log
+  ((status == 0)) || return 1
+  give_back "$owner" "$group"
+  home=$(getent passwd "$owner" | cut -d: -f6) || home=""
+  # An owner without a home of its own to write in, as "nobody" is, keeps the build's caches in
+  # build/.
+  if [[ -z $home ]] || ! "${as_owner[@]}" test -d "$home" -a -w "$home" -a -x "$home"; then
+    home=$PWD/build/home
+    "${as_owner[@]}" mkdir -p "$home" 2>/dev/null || true
+  fi
+  echo "./$me need not run as root: it goes on as ${name:-user $owner}, to whom this folder belongs."
   cd "$here" || return 1
-  exec setpriv --reuid="$owner" --regid="$group" "${groups[@]}" \
-    env HOME="${home:-$HOME}" USER="$name" LOGNAME="$name" "$root/$me" "$@"
+  exec "${as_owner[@]}" env HOME="$home" USER="$name" LOGNAME="$name" "$root/$me" "$@"
 }
 
-# give_back UID GID: what root left in build/ becomes the owner's again.
+# give_back UID GID: what an earlier run as root left in build/ becomes the owner's again. Each
+# change is made from inside the folder that holds the file, so that no link on the way is followed.
 give_back() {
-  [[ -d build ]] || return 0
-  find build -xdev -user 0 -exec chown -h "$1:$2" {} + 2>/dev/null || true
+  [[ -d build && ! -L build ]] || return 0
+  env PATH=/usr/bin:/bin find build -xdev -user 0 -execdir chown -h "$1:$2" {} + 2>/dev/null || true
 }
 
 # take_folder: makes build/ and keeps it for this run. Another ./play or ./test on the same folder
@@ -61,6 +83,9 @@ take_folder() {
   if ! why=$(mkdir -p build 2>&1 && exec 2>&1 && : >>build/setup.lock); then
     if [[ $why == *"No space left"* ]]; then
       disk_full "$PWD"
+    elif [[ $(stat -c %u .) == "$EUID" && $why =~ ([^:]*build/setup.lock)[^:]*:\ (.*)$ ]]; then
+      # What stands in the way is in the user's own folder: most likely what an earlier run left.
+      echo "$me: $user cannot write $PWD/build/setup.lock (${BASH_REMATCH[2]}). Remove it, then run ./$me again." >&2
     else
       echo "$me: $user cannot write in $PWD, which belongs to $(stat -c %U .). Run ./$me as its owner, or in a clone of $user's own." >&2
     fi
@@ -90,17 +115,34 @@ user_name() {
 
 # disk_full FOLDER [NEEDED]: the one sentence for a full disk.
 disk_full() {
-  local free needed=${2:-$room_for_play}
-  [[ $me != test ]] || needed=${2:-$room_for_test}
+  local free needed=${2:-$(amount "$(room)")}
   free=$(df -P -k "$1" 2>/dev/null | awk 'NR == 2 {print $4}') || free=""
   echo "$me: the disk that holds $1 is full: this needs about $needed there${free:+, and $(amount "$free") are free}. Make room, then run ./$me again." >&2
 }
 
-# amount KILOBYTES: "12 MB", "1.5 GB".
+# room: what the builds of ./$me take in build/, in kB.
+room() {
+  if [[ $me == test ]]; then echo "$room_for_test"; else echo "$room_for_play"; fi
+}
+
+# amount KILOBYTES: "12 MB", "1.5 GB", "2 GB".
 amount() {
   awk -v k="$1" 'BEGIN {
     if (k < 1000) printf "%d kB", k; else if (k < 1e6) printf "%d MB", k / 1e3 + 0.5;
-    else printf "%.1f GB", k / 1e6 }'
+    else { g = sprintf("%.1f", k / 1e6); sub(/\.0$/, "", g); print g " GB" } }'
+}
+
+# enough_room: whether the disk has room for the builds beside what build/ already holds. Where it
+# has not, says so before anything is built.
+enough_room() {
+  local free used more
+  free=$(df -P -k build 2>/dev/null | awk 'NR == 2 {print $4}') || free=""
+  [[ $free =~ ^[0-9]+$ ]] || return 0
+  used=$(du -skx build 2>/dev/null | cut -f1) || used=0
+  more=$(($(room) - ${used:-0}))
+  ((more > free)) || return 0
+  disk_full "$PWD/build" "$(amount "$more")"
+  return 1
 }
 
 # install_missing_packages: installs what packages.txt lists and the system lacks, through sudo unless
@@ -114,13 +156,13 @@ install_missing_packages() {
   local as_root=() step_log keeper="" status=0 announced=""
   become_root || return 1
   [[ -n $announced ]] || echo "Installing what packages.txt lists and this system lacks: ${missing[*]}"
-  mkdir -p build
-  step_log=build/packages.log.$$
+  mkdir -p "${packages_log%/*}"
+  step_log=$packages_log.$$
   printf '\n==== ./%s, run by %s at %s (process %d): %s\n' "$me" "$(user_name)" "$(date '+%F %T')" $$ \
     "${missing[*]}" 2>/dev/null >>"$packages_log" || true
-  trap 'end_install; trap - INT; kill -INT $BASHPID' INT
-  trap 'end_install; trap - TERM; kill -TERM $BASHPID' TERM
-  trap 'end_install; trap - HUP; kill -HUP $BASHPID' HUP
+  trap 'end_install interrupted; trap - INT; kill -INT $BASHPID' INT
+  trap 'end_install interrupted; trap - TERM; kill -TERM $BASHPID' TERM
+  trap 'end_install interrupted; trap - HUP; kill -HUP $BASHPID' HUP
   if ((${#as_root[@]})); then
     # sudo's permission lasts a quarter of an hour from the password. Renewed each minute, it cannot
     # run out during a slow download and ask again over the progress. It keeps no hold on build/.
@@ -136,18 +178,20 @@ install_missing_packages() {
   return "$status"
 }
 
-# end_install: what an install leaves behind, also when it is interrupted.
+# end_install [INTERRUPTED]: what an install leaves behind, also when it is interrupted, and then
+# root's own folder for the package tool's words too.
 end_install() {
   [[ -z $keeper ]] || kill "$keeper" 2>/dev/null || true
   keeper=""
   rm -f "$step_log"
+  [[ -z ${1-} || -z ${root_words-} ]] || rm -rf "$root_words"
 }
 
 # find_missing: sets missing to what packages.txt lists and the system lacks.
 find_missing() {
   local package
   missing=()
-  for package in $(sed 's/#.*//' packages.txt); do
+  for package in $(sed 's/#.*//' <<<"${package_list-$(<packages.txt)}"); do
     [[ $(dpkg-query -W -f '${db:Status-Status} ' "$package" 2>/dev/null) =~ (^| )installed ]] ||
       missing+=("$package")
   done
@@ -215,11 +259,12 @@ cannot_install() {
   echo "  $(install_command)" >&2
 }
 
-# install_command [sudo]: the line that installs the missing packages by hand, as root or through
-# sudo.
+# install_command [sudo]: the line that installs the packages by hand, as root or through sudo. It
+# takes them from packages.txt, since the sentence before has named those that are missing.
 install_command() {
-  local with=${1:+$1 }
-  echo "${with}apt-get update && ${with}apt-get install --no-install-recommends ${missing[*]}"
+  local with=${1:+$1 } list
+  list=$(printf %q "$PWD/packages.txt")
+  echo "${with}apt-get update && ${with}apt-get install --no-install-recommends \$(sed 's/#.*//' $list)"
 }
 
 # install_them: updates the package lists and installs the missing packages, as root.
@@ -283,7 +328,7 @@ apt_as_root() {
     }
     # Of the tries that meet the lock, the log keeps the first.
     ((waited)) || log_step
-    if grep -q "dpkg was interrupted" "$step_log" && [[ -z $mended ]]; then
+    if [[ -z $mended ]] && left_half_done; then
       finish_interrupted_install || return 1
       continue
     fi
@@ -316,6 +361,13 @@ apt_as_root() {
       fi
     fi
   done
+}
+
+# left_half_done: whether the package tool's words tell of an install that was cut off, an earlier
+# one or dpkg itself during this one. What it left is finished first, as the next run would.
+left_half_done() {
+  grep -q -E "dpkg was interrupted|^E: Sub-process /usr/bin/dpkg (received|exited unexpectedly)" \
+    "$step_log"
 }
 
 # finish_interrupted_install: runs what dpkg asks for after an install that was interrupted.
@@ -443,7 +495,7 @@ installing_failed() {
     unreachable
   else
     echo "$me: the package tool could not install them: ${said#E: }" >&2
-    echo "Its words are in $packages_log. To see them as they come, install them yourself with:" >&2
+    echo "Its words are in build/packages.log. To see them as they come, install them yourself with:" >&2
     if ((EUID == 0)); then echo "  $(install_command)" >&2; else echo "  $(install_command sudo)" >&2; fi
   fi
 }
@@ -491,6 +543,8 @@ progress_break() {
 # configure PRESET: says nothing unless it fails.
 configure() {
   local messages
+  mkdir -p build 2>/dev/null || true
+  enough_room || return 1
   messages=$(cmake --preset "$1" 2>&1) || {
     if [[ $messages == *"No space left on device"* ]]; then
       disk_full "$PWD/build"

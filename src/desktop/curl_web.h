@@ -1,12 +1,17 @@
 #pragma once
 
+#include <future>
+#include <string>
 #include <vector>
 
+#include "desktop/web_transfer.h"
 #include "engine/ports/clock.h"
 #include "engine/ports/web.h"
 
 namespace desktop {
 
+/// Files are read here; requests to servers are made by a module, loaded on another thread at the
+/// first of them, and wait for it.
 class CurlWeb : public engine::Web {
  public:
   /// The most of an answer that one poll takes, so that no frame waits on a fast server or on the
@@ -24,14 +29,14 @@ class CurlWeb : public engine::Web {
   bool offline = false;
 
  private:
-  class Connections;
-  class Transfer;
   class FileTransfer;
-  class HttpTransfer;
+  class WaitingTransfer;
 
   const engine::Clock& clock_;
-  std::unique_ptr<Connections> connections_;  ///< Made for the first request to a server.
-  std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::future<std::unique_ptr<HttpConnections>> loading_;
+  std::string loadFailure_;  ///< Written by the loading, and read once it has ended.
+  std::unique_ptr<HttpConnections> connections_;
+  std::vector<std::unique_ptr<WebTransfer>> transfers_;
 };
 
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "desktop/build_settings.h"
+#include "desktop/standard_error.h"
 #include "engine/assets/file_source.h"
 
 namespace desktop {
@@ -44,7 +45,9 @@ Machine::Machine(Kind kind, const DeviceOptions& options, engine::Clock& clock,
   phone.ownPackage = device.build.applicationId;
   phone.installed = {options.installed.begin(), options.installed.end()};
   if (kind == Kind::Attended) {
-    phone.browser = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+    phone.browser = [](const std::string& url) {
+      return StartQuietly([&url] { return SDL_OpenURL(url.c_str()) == 0; });
+    };
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "desktop/curl_web.h"
+#include "desktop/module_typesetter.h"
 #include "desktop/openal_speaker.h"
 #include "desktop/options.h"
-#include "desktop/pango_typesetter.h"
 #include "desktop/phone_model.h"
 #include "desktop/sdl_screen.h"
 #include "desktop/work_pool.h"
@@ -25,7 +25,7 @@ class Machine {
   /// First, so that it outlives all that may start work.
   WorkPool work;
   SdlScreen screen;
-  PangoTypesetter typesetter;
+  ModuleTypesetter typesetter;
   OpenAlSpeaker speaker;
   CurlWeb web;
   PhoneModel phone;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "desktop/heap.h"
 #include "desktop/machine.h"
 #include "desktop/sdl_input.h"
+#include "desktop/standard_error.h"
 #include "desktop/system_clock.h"
 #include "engine/app.h"
 #include "engine/assets/file_source.h"
@@ -28,22 +30,26 @@ bool Set(const char* name) {
 }
 
 /// Where ./play started the game: the log goes to a file, and with it whatever the libraries write
-/// to standard error, so that the terminal stays the parent's. Only a line about a failure to start
-/// reaches it, on the standard error that the program was given.
+/// to standard error, line by line and counted with the game's own, so that the terminal stays the
+/// parent's. Only a line about a failure to start reaches it, on the standard error that the
+/// program was given.
 class QuietTerminal {
  public:
   explicit QuietTerminal(const std::string& path)
-      : terminal_(dup(STDERR_FILENO)),
-        file_(path, kLogLimit, [](std::FILE* file) { dup2(fileno(file), STDERR_FILENO); }) {
+      : terminal_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)), file_(path, kLogLimit) {
     if (file_.Failure().empty()) {
       capture_.emplace(
           [this](engine::LogLevel level, std::string_view line) { file_.Write(level, line); });
+      libraries_.emplace([](std::string_view line) { engine::Log(line); }, kLogLimit / 16);
     } else {
       Say("lumo-pip: cannot write its log to " + path + " (" + file_.Failure() +
           "), so the log comes here.");
     }
   }
   ~QuietTerminal() {
+    // What is written to standard error after the end goes straight into the file.
+    if (libraries_) libraries_->Stop(file_.Path());
+    libraries_.reset();
     capture_.reset();
     if (terminal_ >= 0) close(terminal_);
   }
@@ -62,22 +68,26 @@ class QuietTerminal {
   int terminal_;
   engine::LogFile file_;
   std::optional<engine::LogCapture> capture_;
+  std::optional<StandardErrorLines> libraries_;
 };
 
 int Play(const DeviceOptions& options) {
   SystemClock clock;
   SdlInput input;
   Machine machine(Machine::Kind::Attended, options, clock, input);
-  if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
-    machine.screen.SetIcon(*icon);
-  }
-
   engine::App app(machine.device, std::random_device()());
   if (!app.Start("Intro")) return 1;
   for (bool first = true; !input.Closed() && !app.QuitRequested(); first = false) {
     input.Pump(machine.screen.Size());
+    // The first frame asks for the intro's pages before it makes the window, which it shows them
+    // in: they are decoded meanwhile.
     app.Frame();
-    if (first) engine::Log("The first picture is shown");
+    if (first) {
+      engine::Log("The first picture is shown");
+      if (const auto icon = machine.device.shipped->Read("intro/icon.0.0.webp")) {
+        machine.screen.SetIcon(*icon);
+      }
+    }
     machine.screen.WaitForNextFrame();
   }
   // A phone takes an app to the background before it ends it.
@@ -95,6 +105,11 @@ int main(int argc, char** argv) {
   const char* description = "Lumo Pip, in a window that plays the part of an Android device.";
   if (const auto status = desktop::ReadCommandLine(argc, argv, description, options))
     return *status;
+  // Before the log, which lies in the same folder.
+  if (const std::string held = desktop::HoldDataFolder(options); !held.empty()) {
+    std::fprintf(stderr, "%s\n", held.c_str());
+    return 1;
+  }
   std::unique_ptr<desktop::QuietTerminal> quiet;
   if (const auto path = desktop::LogFileAsked(options); !path.empty()) {
     quiet = std::make_unique<desktop::QuietTerminal>(path);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -42,15 +43,14 @@ ALCdevice* OpenSoundCardQuietly() {
 /// The device with its context, which is the current one for as long as this lives.
 class OpenAlSpeaker::Output {
  public:
-  explicit Output(Kind kind) {
-    if (kind == Kind::SoundCard) {
-      if (Start(OpenSoundCardQuietly(), {})) return;
-      engine::Log("There is no sound card: the game runs silent");
+  /// Throws `std::runtime_error` when there is no sound card, or the mixer cannot start.
+  explicit Output(Kind kind) : loopback(kind == Kind::Loopback) {
+    if (!loopback && !Start(OpenSoundCardQuietly(), {})) {
+      throw std::runtime_error("there is no sound card");
     }
-    loopback = true;
-    if (!Start(alcLoopbackOpenDeviceSOFT(nullptr),
-               {ALC_FREQUENCY, kRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT})) {
+    if (loopback && !Start(alcLoopbackOpenDeviceSOFT(nullptr),
+                           {ALC_FREQUENCY, kRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT})) {
       throw std::runtime_error("cannot start the sound mixer");
     }
   }
@@ -63,7 +63,7 @@ class OpenAlSpeaker::Output {
   Output& operator=(const Output&) = delete;
 
   ALCdevice* device = nullptr;
-  bool loopback = false;
+  const bool loopback;
 
  private:
   bool Start(ALCdevice* opened, std::vector<ALCint> attributes) {
@@ -121,9 +121,15 @@ class OpenAlSpeaker::Playback {
   Playback(const Playback&) = delete;
   Playback& operator=(const Playback&) = delete;
 
-  void Start(const engine::VoiceSettings& settings) {
+  /// From that many seconds into the sound.
+  void Start(const engine::VoiceSettings& settings, double fromSeconds) {
     Apply(settings);
-    if (stream_) Refill();
+    if (stream_) {
+      Skip(fromSeconds);
+      Refill();
+    } else if (fromSeconds > 0) {
+      alSourcef(source_, AL_SEC_OFFSET, static_cast<float>(fromSeconds));
+    }
     alSourcePlay(source_);
   }
 
@@ -167,6 +173,18 @@ class OpenAlSpeaker::Playback {
     ALint value = 0;
     alGetSourcei(source_, property, &value);
     return value;
+  }
+
+  void Skip(double seconds) {
+    std::vector<std::int16_t> samples(kStreamBufferFrames * stream_->Channels());
+    for (auto frames = std::llround(seconds * stream_->Rate()); frames > 0;
+         frames -= kStreamBufferFrames) {
+      const auto count = std::min<std::int64_t>(frames, kStreamBufferFrames);
+      if (stream_->Read(std::span(samples).first(count * stream_->Channels()), settings_.loop) ==
+          0) {
+        return;
+      }
+    }
   }
 
   void Refill() {
@@ -214,18 +232,128 @@ class OpenAlSpeaker::PlaybackVoice : public engine::Voice {
   std::weak_ptr<Playback> playback_;
 };
 
+/// A voice that nobody hears yet: it keeps the time that its sound would play, and goes on aloud
+/// from there once the sound card is open.
+class OpenAlSpeaker::TimedVoice : public engine::Voice {
+ public:
+  TimedVoice(OpenAlSpeaker& speaker, engine::SoundFile sound, const engine::VoiceSettings& settings,
+             double seconds)
+      : speaker_(speaker),
+        sound_(std::move(sound)),
+        settings_(settings),
+        seconds_(seconds),
+        last_(speaker.clock_.Seconds()) {
+    speaker_.timed_.push_back(this);
+  }
+  ~TimedVoice() override { std::erase(speaker_.timed_, this); }
+  TimedVoice(const TimedVoice&) = delete;
+  TimedVoice& operator=(const TimedVoice&) = delete;
+
+  void Apply(const engine::VoiceSettings& settings) override {
+    if (aloud_) {
+      if (sounding_) sounding_->Apply(settings);
+      return;
+    }
+    CatchUp();
+    settings_ = settings;
+  }
+  void SetPaused(bool paused) override {
+    if (aloud_) {
+      if (sounding_) sounding_->SetPaused(paused);
+      return;
+    }
+    CatchUp();
+    paused_ = paused;
+  }
+  bool Ended() const override {
+    if (aloud_) return !sounding_ || sounding_->Ended();
+    return ended_ || HasPlayedTo(Played());
+  }
+
+  /// Counts the time until now, while the speaker's background still holds as it was.
+  void CatchUp() {
+    played_ = Played();
+    last_ = speaker_.clock_.Seconds();
+    ended_ = ended_ || HasPlayedTo(played_);
+  }
+
+  void GoOnAloud() {
+    CatchUp();
+    aloud_ = true;
+    if (ended_) return;
+    sounding_ = speaker_.Start(sound_, settings_, std::fmod(played_, seconds_));
+    if (sounding_ && paused_) sounding_->SetPaused(true);
+  }
+
+ private:
+  double Played() const {
+    if (paused_ || speaker_.suspended_) return played_;
+    return played_ + (speaker_.clock_.Seconds() - last_) * std::clamp(settings_.pitch, 0.1f, 4.f);
+  }
+  bool HasPlayedTo(double played) const { return !settings_.loop && played >= seconds_; }
+
+  OpenAlSpeaker& speaker_;
+  const engine::SoundFile sound_;
+  engine::VoiceSettings settings_;
+  const double seconds_;
+  double played_ = 0;  ///< Seconds of the sound, by `last_`.
+  double last_;
+  bool paused_ = false;
+  bool ended_ = false;
+  bool aloud_ = false;
+  std::unique_ptr<engine::Voice> sounding_;
+};
+
 OpenAlSpeaker::OpenAlSpeaker(Kind kind, const engine::Clock& clock)
-    : clock_(clock), output_(std::make_unique<Output>(kind)), mixedFrames_(FramesOnTheClock()) {}
+    : clock_(clock),
+      output_(kind == Kind::Loopback ? std::make_unique<Output>(kind) : nullptr),
+      mixedFrames_(FramesOnTheClock()) {}
 
 OpenAlSpeaker::~OpenAlSpeaker() = default;
 
 std::unique_ptr<engine::Voice> OpenAlSpeaker::Play(const engine::SoundFile& sound,
                                                    const engine::VoiceSettings& settings) {
+  if (output_) return Start(sound, settings, 0);
+  const float seconds = sound ? LengthOf(sound) : 0;
+  if (seconds <= 0) return nullptr;
+  return std::make_unique<TimedVoice>(*this, sound, settings, seconds);
+}
+
+float OpenAlSpeaker::LengthOf(const engine::SoundFile& sound) {
+  const auto known = std::ranges::find_if(lengths_, [&](const auto& length) {
+    return length.first == sound || *length.first == *sound;
+  });
+  if (known != lengths_.end()) {
+    lengths_.splice(lengths_.begin(), lengths_, known);
+    return known->second;
+  }
+  constexpr std::size_t kLengthsKept = 32;
+  lengths_.emplace_front(sound, Seconds(sound));
+  if (lengths_.size() > kLengthsKept) lengths_.pop_back();
+  return lengths_.front().second;
+}
+
+std::unique_ptr<engine::Voice> OpenAlSpeaker::Start(const engine::SoundFile& sound,
+                                                    const engine::VoiceSettings& settings,
+                                                    double fromSeconds) {
   const auto playback = sound ? Prepare(sound) : nullptr;
   if (!playback || !MakeRoomFor(settings.priority)) return nullptr;
-  playback->Start(settings);
+  playback->Start(settings, fromSeconds);
   playbacks_.push_back(playback);
   return std::make_unique<PlaybackVoice>(*this, playback);
+}
+
+void OpenAlSpeaker::OpenSoundCard() {
+  try {
+    output_ = std::make_unique<Output>(Kind::SoundCard);
+  } catch (const std::runtime_error&) {
+    engine::Log("There is no sound card: the game runs silent");
+    return;
+  }
+  mixedFrames_ = FramesOnTheClock();
+  SetListenerPosition(listener_);
+  if (suspended_) alcDevicePauseSOFT(output_->device);
+  for (TimedVoice* voice : std::exchange(timed_, {})) voice->GoOnAloud();
 }
 
 std::shared_ptr<OpenAlSpeaker::Playback> OpenAlSpeaker::Prepare(const engine::SoundFile& sound) {
@@ -261,11 +389,15 @@ float OpenAlSpeaker::Seconds(const engine::SoundFile& sound) {
 }
 
 void OpenAlSpeaker::SetListenerPosition(engine::Vec3 position) {
-  alListener3f(AL_POSITION, position.x, position.y, -position.z);
+  listener_ = position;
+  if (output_) alListener3f(AL_POSITION, position.x, position.y, -position.z);
 }
 
 void OpenAlSpeaker::SetSuspended(bool suspended) {
-  if (std::exchange(suspended_, suspended) == suspended) return;
+  if (suspended_ == suspended) return;
+  for (TimedVoice* voice : timed_) voice->CatchUp();
+  suspended_ = suspended;
+  if (!output_) return;
   if (output_->loopback) {
     mixedFrames_ = FramesOnTheClock();
   } else if (suspended) {
@@ -276,7 +408,9 @@ void OpenAlSpeaker::SetSuspended(bool suspended) {
 }
 
 void OpenAlSpeaker::Poll() {
-  if (suspended_) return;
+  // The first picture is shown before the second poll.
+  if (!output_ && polls_ < 2 && ++polls_ == 2) OpenSoundCard();
+  if (suspended_ || !output_) return;
   if (!output_->loopback) return FeedPlaybacks();
 
   std::array<std::int16_t, 2 * kMixFrames> samples;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/ports/clock.h"
@@ -16,8 +17,12 @@ namespace desktop {
 class OpenAlSpeaker : public engine::Speaker {
  public:
   enum class Kind {
-    SoundCard,  ///< Becomes Loopback on a machine that has none.
-    Loopback,   ///< Mixes inside `Poll`, as far as the clock has come.
+    /// Looked for at the second `Poll`, once the first picture is shown, since that can take tens
+    /// of milliseconds. Until then, and for good on a machine that has none, a voice only keeps
+    /// its time and ends when its sound would have; one that has not ended by then goes on from
+    /// where it is, aloud.
+    SoundCard,
+    Loopback,  ///< Mixes inside `Poll`, as far as the clock has come.
   };
 
   static constexpr int kRate = 44100;
@@ -35,6 +40,7 @@ class OpenAlSpeaker : public engine::Speaker {
   void SetSuspended(bool suspended) override;
   void Poll() override;
 
+  /// Of the mixer: none are counted while nothing is heard.
   std::size_t VoiceCount() const { return playbacks_.size(); }
   /// Of decoded short sounds.
   std::size_t KeptBytes() const;
@@ -47,11 +53,17 @@ class OpenAlSpeaker : public engine::Speaker {
   class Buffer;
   class Playback;
   class PlaybackVoice;
+  class TimedVoice;
   struct KeptSound {
     engine::SoundFile sound;
     std::shared_ptr<Buffer> samples;
   };
 
+  std::unique_ptr<engine::Voice> Start(const engine::SoundFile& sound,
+                                       const engine::VoiceSettings& settings, double fromSeconds);
+  void OpenSoundCard();
+  /// Of sounds that nobody hears, without decoding them each time.
+  float LengthOf(const engine::SoundFile& sound);
   std::shared_ptr<Playback> Prepare(const engine::SoundFile& sound);
   bool MakeRoomFor(int priority);
   void FeedPlaybacks();
@@ -59,6 +71,10 @@ class OpenAlSpeaker : public engine::Speaker {
 
   const engine::Clock& clock_;
   std::unique_ptr<Output> output_;
+  std::vector<TimedVoice*> timed_;                          ///< Waiting for the sound card.
+  std::list<std::pair<engine::SoundFile, float>> lengths_;  ///< The last played comes first.
+  engine::Vec3 listener_{0};
+  int polls_ = 0;
   std::list<KeptSound> kept_;                         ///< The last played comes first.
   std::vector<std::shared_ptr<Playback>> playbacks_;  ///< Oldest first.
   std::int64_t mixedFrames_;

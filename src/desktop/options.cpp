@@ -1,8 +1,13 @@
 #include "desktop/options.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -121,10 +126,36 @@ std::string DefaultDataFolder() {
   return home / "lumo-pip";
 }
 
+namespace {
+
+std::string DataFolder(const DeviceOptions& options) {
+  return std::filesystem::absolute(options.dataFolder.empty() ? DefaultDataFolder()
+                                                              : options.dataFolder);
+}
+
+}  // namespace
+
 std::string LogFileAsked(const DeviceOptions& options) {
   if (Environment("LUMO_PIP_LOG") != "file") return "";
-  const std::string& folder = options.dataFolder.empty() ? DefaultDataFolder() : options.dataFolder;
-  return std::filesystem::absolute(folder) / "log.txt";
+  return std::filesystem::path(DataFolder(options)) / "log.txt";
+}
+
+std::string HoldDataFolder(const DeviceOptions& options) {
+  const std::filesystem::path folder = DataFolder(options);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  const std::string path = folder / "game.lock";
+  // Opening it changes nothing, so a game that finds the folder held leaves the other's alone. The
+  // lock ends with the process, however it ends.
+  const int lock = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (lock < 0) return "";
+  // Held open for as long as the game runs.
+  if (flock(lock, LOCK_EX | LOCK_NB) == 0) return "";
+  const int why = errno;
+  close(lock);
+  if (why != EWOULDBLOCK) return "";
+  return "lumo-pip: another game is running on the data folder " + folder.string() +
+         ": close it first, or give this one a --data-dir of its own.";
 }
 
 }  // namespace desktop

@@ -44,4 +44,9 @@ std::string DefaultDataFolder();
 /// data folder. Otherwise empty, and the log goes to standard error.
 std::string LogFileAsked(const DeviceOptions& options);
 
+/// Keeps the data folder for this game until it ends, as a phone runs one process per app. Gives
+/// the one line to say where another game already holds it; otherwise nothing, also where the
+/// folder cannot be held at all, which the game's first use of it then tells.
+std::string HoldDataFolder(const DeviceOptions& options);
+
 }  // namespace desktop

@@ -7,14 +7,6 @@
 
 #include "desktop/markup.h"
 
-#ifdef __SANITIZE_ADDRESS__
-// Fontconfig links what it keeps by offsets, which the leak checker cannot follow, and
-// SDL never shuts D-Bus down. A program can have only one such list.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so";
-}
-#endif
-
 namespace desktop {
 namespace {
 

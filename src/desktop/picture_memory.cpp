@@ -9,9 +9,14 @@
 namespace desktop {
 namespace {
 
-/// Enough for a phone's photograph of 4032 by 3024, progressive, whose decoder holds 37 MB of
-/// coefficients, and for a lossless screenshot of 2732 by 2048 at 22 MB; not for both at once.
-constexpr std::size_t kSharedBudgetBytes = 48 << 20;
+/// Enough for a lossy photograph of 4096 by 3072 whose soft alpha is compressed losslessly, which
+/// its decoder holds whole at 5 bytes a pixel, 63 MB, with its fitted pixels beside; for two of a
+/// phone's progressive photographs of 4032 by 3024, 37 MB of coefficients each, but not for two
+/// progressive ones of 5120 by 4096, whose 40 MB each leave too little for their pixels.
+constexpr std::size_t kSharedBudgetBytes = 80 << 20;
+/// Two of the largest pages that the content has, 3280 by 1408 with a soft alpha: 27 MB within
+/// its decoder and 18 MB of pixels each, or three of most others.
+constexpr std::size_t kPagesBudgetBytes = 96 << 20;
 /// How often one who waits for room looks whether it is still wanted. The stop is raised by a flag
 /// that nobody notifies.
 constexpr auto kLookAgain = std::chrono::milliseconds(5);
@@ -20,8 +25,14 @@ thread_local DecodeAccount* current = nullptr;
 
 }  // namespace
 
+// Decodes that nobody waits for may end during the program's own end, after its statics are gone.
 PictureBudget& PictureBudget::Shared() {
-  static PictureBudget budget(kSharedBudgetBytes);
+  static PictureBudget& budget = *new PictureBudget(kSharedBudgetBytes);
+  return budget;
+}
+
+PictureBudget& PictureBudget::Pages() {
+  static PictureBudget& budget = *new PictureBudget(kPagesBudgetBytes);
   return budget;
 }
 
@@ -30,22 +41,60 @@ std::size_t PictureBudget::Held() const {
   return held_;
 }
 
-DecodeAccount::DecodeAccount(PictureBudget& budget, std::function<bool()> goOn)
-    : budget_(budget), goOn_(std::move(goOn)), outer_(current) {
+bool PictureBudget::Fits(std::size_t bytes, std::uint64_t serial) const {
+  std::size_t wanted = held_ + bytes;
+  // Only the eldest of those who wait is kept room for: the others wait behind it.
+  if (!waiting_.empty() && waiting_.begin()->first < serial) wanted += waiting_.begin()->second;
+  return wanted <= bytes_;
+}
+
+void PictureBudget::Give(std::size_t bytes) {
+  if (bytes == 0) return;
+  {
+    const std::lock_guard lock(guard_);
+    held_ -= bytes;
+  }
+  released_.notify_all();
+}
+
+PlaceInLine::PlaceInLine(PictureBudget& budget) : budget_(budget) {
   const std::lock_guard lock(budget_.guard_);
   serial_ = budget_.nextSerial_++;
-  budget_.holders_.insert(serial_);
+  budget_.line_.insert(serial_);
+}
+
+PlaceInLine::~PlaceInLine() {
+  {
+    const std::lock_guard lock(budget_.guard_);
+    budget_.line_.erase(serial_);
+  }
+  // The next in line may be the eldest now.
+  budget_.released_.notify_all();
+}
+
+bool PlaceInLine::WaitForRoom(std::size_t bytes, const std::function<bool()>& goOn) {
+  std::unique_lock lock(budget_.guard_);
+  budget_.waiting_[serial_] = bytes;
+  bool room = true;
+  while (!budget_.Eldest(serial_) && !budget_.Fits(bytes, serial_)) {
+    if (goOn && !goOn()) {
+      room = false;
+      break;
+    }
+    budget_.released_.wait_for(lock, kLookAgain);
+  }
+  budget_.waiting_.erase(serial_);
+  return room;
+}
+
+DecodeAccount::DecodeAccount(PlaceInLine& place, std::function<bool()> goOn)
+    : budget_(place.budget()), goOn_(std::move(goOn)), serial_(place.serial()), outer_(current) {
   current = this;
 }
 
 DecodeAccount::~DecodeAccount() {
   current = outer_;
-  {
-    const std::lock_guard lock(budget_.guard_);
-    budget_.held_ -= held_;
-    budget_.holders_.erase(serial_);
-  }
-  budget_.released_.notify_all();
+  budget_.Give(held_);
 }
 
 DecodeAccount* DecodeAccount::Current() { return current; }
@@ -58,16 +107,22 @@ bool DecodeAccount::Charge(std::size_t bytes) {
     return false;
   }
   std::unique_lock lock(budget_.guard_);
-  while (budget_.held_ + bytes > budget_.bytes_) {
-    if (*budget_.holders_.begin() != serial_) {
+  if (!budget_.Fits(bytes, serial_)) {
+    if (!budget_.Eldest(serial_)) {
       shortfall_ = Shortfall::NoRoomNow;
       return false;
     }
-    if (goOn_ && !goOn_()) {
-      shortfall_ = Shortfall::Stopped;
-      return false;
+    // At the head of the line: what others hold they give back once their decodes end.
+    budget_.waiting_[serial_] = bytes;
+    while (budget_.held_ + bytes > budget_.bytes_) {
+      if (goOn_ && !goOn_()) {
+        shortfall_ = Shortfall::Stopped;
+        break;
+      }
+      budget_.released_.wait_for(lock, kLookAgain);
     }
-    budget_.released_.wait_for(lock, kLookAgain);
+    budget_.waiting_.erase(serial_);
+    if (shortfall_ != Shortfall::None) return false;
   }
   budget_.held_ += bytes;
   held_ += bytes;
@@ -78,25 +133,18 @@ bool DecodeAccount::Charge(std::size_t bytes) {
 void DecodeAccount::Release(std::size_t bytes) {
   // What was allocated before the account opened may be freed within it.
   bytes = std::min(bytes, held_);
-  if (bytes == 0) return;
-  {
-    const std::lock_guard lock(budget_.guard_);
-    budget_.held_ -= bytes;
-    held_ -= bytes;
-  }
-  budget_.released_.notify_all();
+  held_ -= bytes;
+  budget_.Give(bytes);
 }
 
-bool DecodeAccount::WaitForRoom(PictureBudget& budget, std::size_t bytes,
-                                const std::function<bool()>& goOn) {
-  std::unique_lock lock(budget.guard_);
-  const std::uint64_t next = budget.nextSerial_;
-  for (;;) {
-    if (goOn && !goOn()) return false;
-    const bool eldest = budget.holders_.empty() || *budget.holders_.begin() >= next;
-    if (eldest || budget.held_ + bytes <= budget.bytes_) return true;
-    budget.released_.wait_for(lock, kLookAgain);
-  }
+void DecodeAccount::RanOut() {
+  if (shortfall_ == Shortfall::None) shortfall_ = Shortfall::OutOfMemory;
+}
+
+std::shared_ptr<const HeldBytes> DecodeAccount::Keep(std::size_t bytes) {
+  bytes = std::min(bytes, held_);
+  held_ -= bytes;
+  return std::make_shared<const HeldBytes>(budget_, bytes);
 }
 
 }  // namespace desktop

@@ -48,6 +48,25 @@ constexpr float kWebpQuality = 88;
 
 bool Abandoned(const GoOn& goOn) { return goOn && !goOn(); }
 
+/// Charges the open account for what no allocator of ours makes, such as a bitmap's pixels;
+/// throws `std::bad_alloc` when it cannot.
+void Charge(std::size_t bytes) {
+  DecodeAccount* account = DecodeAccount::Current();
+  if (account && !account->Charge(bytes)) throw std::bad_alloc();
+}
+
+void Release(std::size_t bytes) {
+  if (DecodeAccount* account = DecodeAccount::Current()) account->Release(bytes);
+}
+
+std::size_t BytesOf(glm::ivec2 size) { return std::size_t{4} * size.x * size.y; }
+
+/// Of `size` pixels, charged to the open account.
+engine::Bitmap NewBitmap(glm::ivec2 size) {
+  Charge(BytesOf(size));
+  return {size.x, size.y, std::vector<Byte>(BytesOf(size))};
+}
+
 engine::FittedPicture Refused(std::string why, glm::ivec2 own = glm::ivec2(0)) {
   return {.ownSize = engine::Vec2(own), .refusal = std::move(why)};
 }
@@ -70,14 +89,13 @@ glm::ivec2 FitStored(glm::ivec2 own, glm::ivec2 largest, Orientation orientation
                                  : FitWithin(own, largest);
 }
 
-/// As the picture is to be seen.
+/// As the picture is to be seen. The stored pixels are let go of once turned.
 engine::Bitmap Oriented(engine::Bitmap stored, Orientation orientation) {
   if (orientation == Orientation::AsStored || stored.pixels.empty()) return stored;
   const int width = stored.width;
   const int height = stored.height;
   const bool swaps = SwapsSides(orientation);
-  engine::Bitmap shown{swaps ? height : width, swaps ? width : height};
-  shown.pixels.resize(stored.pixels.size());
+  engine::Bitmap shown = NewBitmap(swaps ? glm::ivec2(height, width) : glm::ivec2(width, height));
   const Byte* from = stored.pixels.data();
   Byte* to = shown.pixels.data();
   for (int y = 0; y < shown.height; ++y) {
@@ -112,6 +130,8 @@ engine::Bitmap Oriented(engine::Bitmap stored, Orientation orientation) {
                   &from[std::size_t{4} * (std::size_t{1} * sy * width + sx)], 4);
     }
   }
+  stored = {};
+  Release(BytesOf({width, height}));
   return shown;
 }
 
@@ -138,9 +158,11 @@ std::uint32_t Premultiply(const Byte* pixel, int channel) {
 class Shrinker {
  public:
   Shrinker(glm::ivec2 from, glm::ivec2 to)
-      : from_(from), columns_(from.x, to.x), sums_(std::size_t{4} * to.x), counts_(to.x) {
-    bitmap_ = {to.x, to.y, std::vector<Byte>(std::size_t{4} * to.x * to.y)};
-  }
+      : from_(from),
+        bitmap_(NewBitmap(to)),
+        columns_(from.x, to.x),
+        sums_(std::size_t{4} * to.x),
+        counts_(to.x) {}
 
   /// RGBA, not premultiplied.
   void Take(const Byte* row) {
@@ -189,8 +211,7 @@ class Shrinker {
 class Scatter {
  public:
   Scatter(glm::ivec2 from, glm::ivec2 to)
-      : direct_(from == to), columns_(from.x, to.x), rows_(from.y, to.y) {
-    bitmap_ = {to.x, to.y, std::vector<Byte>(std::size_t{4} * to.x * to.y)};
+      : direct_(from == to), bitmap_(NewBitmap(to)), columns_(from.x, to.x), rows_(from.y, to.y) {
     const std::uint64_t most =
         static_cast<std::uint64_t>(*std::ranges::max_element(rows_.count)) *
         static_cast<std::uint64_t>(*std::ranges::max_element(columns_.count));
@@ -450,17 +471,18 @@ void JpegRealize(j_common_ptr jpeg) {
   GuardOf(jpeg).own.realize_virt_arrays(jpeg);
 }
 
-void CountJpegMemory(jpeg_decompress_struct& jpeg, JpegGuard& guard) {
-  guard.own = *jpeg.mem;
-  jpeg.mem->alloc_small = JpegSmall;
-  jpeg.mem->alloc_large = JpegLarge;
-  jpeg.mem->alloc_sarray = JpegSamples;
-  jpeg.mem->alloc_barray = JpegBlocks;
-  jpeg.mem->request_virt_sarray = JpegVirtualSamples;
-  jpeg.mem->request_virt_barray = JpegVirtualBlocks;
-  jpeg.mem->realize_virt_arrays = JpegRealize;
+/// Of a reader or a writer.
+void CountJpegMemory(j_common_ptr jpeg, JpegGuard& guard) {
+  guard.own = *jpeg->mem;
+  jpeg->mem->alloc_small = JpegSmall;
+  jpeg->mem->alloc_large = JpegLarge;
+  jpeg->mem->alloc_sarray = JpegSamples;
+  jpeg->mem->alloc_barray = JpegBlocks;
+  jpeg->mem->request_virt_sarray = JpegVirtualSamples;
+  jpeg->mem->request_virt_barray = JpegVirtualBlocks;
+  jpeg->mem->realize_virt_arrays = JpegRealize;
   // Without a backing store, it would fail at its own limit: the account is the limit.
-  jpeg.mem->max_memory_to_use = 0;
+  jpeg->mem->max_memory_to_use = 0;
 }
 
 /// Ink to light, in place: four bytes a pixel, CMYK in and RGBA out.
@@ -490,7 +512,7 @@ bool ReadJpeg(jpeg_decompress_struct& jpeg, JpegGuard& guard, std::string_view f
               JpegReading& reading) {
   if (setjmp(guard.jump)) return false;
   jpeg_create_decompress(&jpeg);
-  CountJpegMemory(jpeg, guard);
+  CountJpegMemory(reinterpret_cast<j_common_ptr>(&jpeg), guard);
   guard.progress.progress_monitor = OnJpegProgress;
   jpeg.progress = &guard.progress;
   jpeg_mem_src(&jpeg, reinterpret_cast<const unsigned char*>(file.data()), file.size());
@@ -561,8 +583,7 @@ engine::FittedPicture DecodeWebp(std::string_view file, glm::ivec2 largest, cons
   if (TooLong(own)) return Refused(TooLarge(own), own);
   if (features.has_animation) return Refused(kMoving, own);
 
-  engine::Bitmap bitmap = {.width = FitStored(own, largest, orientation).x,
-                           .height = FitStored(own, largest, orientation).y};
+  engine::Bitmap bitmap = NewBitmap(FitStored(own, largest, orientation));
   WebPDecoderConfig config;
   if (!DecodeInto(bitmap, own, config)) return Refused(kDamaged, own);
   WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
@@ -591,16 +612,18 @@ engine::FittedPicture DecodeOnce(std::string_view file, glm::ivec2 largest, cons
 }
 
 /// What `work` gives within an account of `budget`: none when it could not have the memory that
-/// it asked for, and then why. One that found no room waits for it and begins again.
+/// it asked for, and then why. One that found no room waits for it and begins again, in the place
+/// in line where it first stood.
 template <class Work>
 auto WithinBudget(PictureBudget& budget, const GoOn& goOn, Work work)
     -> std::pair<std::optional<decltype(work())>, Shortfall> {
+  PlaceInLine place(budget);
   for (;;) {
     std::optional<decltype(work())> result;
     Shortfall shortfall;
     std::size_t asked;
     {
-      DecodeAccount account(budget, goOn);
+      DecodeAccount account(place, goOn);
       try {
         result.emplace(work());
       } catch (const std::bad_alloc&) {
@@ -610,7 +633,7 @@ auto WithinBudget(PictureBudget& budget, const GoOn& goOn, Work work)
       asked = account.Asked();
     }
     if (shortfall == Shortfall::NoRoomNow) {
-      if (DecodeAccount::WaitForRoom(budget, asked, goOn)) continue;
+      if (place.WaitForRoom(asked, goOn)) continue;
       shortfall = Shortfall::Stopped;
     }
     if (shortfall != Shortfall::None) result.reset();
@@ -627,20 +650,47 @@ bool Opaque(const engine::Bitmap& bitmap) {
   return true;
 }
 
-struct JpegWriting {
-  jpeg_error_mgr manager;
-  std::jmp_buf jump;
+/// Where the writer puts the file: a buffer of ours, charged as it grows.
+struct JpegOutput {
+  static constexpr std::size_t kFirstBytes = 64 << 10;
+
+  static void Begin(j_compress_ptr jpeg) {
+    auto& output = *reinterpret_cast<JpegOutput*>(jpeg->dest);
+    Grow(jpeg, output, 0, kFirstBytes);
+  }
+  /// The buffer is full, whatever its pointers say: the library may not have updated them.
+  static boolean Full(j_compress_ptr jpeg) {
+    auto& output = *reinterpret_cast<JpegOutput*>(jpeg->dest);
+    Grow(jpeg, output, output.bytes.size(), 2 * output.bytes.size());
+    return TRUE;
+  }
+  static void End(j_compress_ptr jpeg) {
+    auto& output = *reinterpret_cast<JpegOutput*>(jpeg->dest);
+    output.bytes.resize(output.bytes.size() - output.destination.free_in_buffer);
+  }
+  static void Grow(j_compress_ptr jpeg, JpegOutput& output, std::size_t written, std::size_t size) {
+    bool grown = true;
+    try {
+      output.bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+      grown = false;
+    }
+    if (!grown) StopJpeg(reinterpret_cast<j_common_ptr>(jpeg), kRanOut);
+    output.destination.next_output_byte = output.bytes.data() + written;
+    output.destination.free_in_buffer = output.bytes.size() - written;
+  }
+
+  jpeg_destination_mgr destination{
+      .init_destination = Begin, .empty_output_buffer = Full, .term_destination = End};
+  CountedVector<Byte> bytes;
 };
 
-[[noreturn]] void StopWritingJpeg(j_common_ptr jpeg) {
-  std::longjmp(reinterpret_cast<JpegWriting*>(jpeg->err)->jump, 1);
-}
-
-bool WriteJpeg(jpeg_compress_struct& jpeg, JpegWriting& writing, const engine::Bitmap& bitmap,
-               const GoOn& goOn, unsigned char** out, unsigned long* size) {
+bool WriteJpeg(jpeg_compress_struct& jpeg, JpegGuard& writing, const engine::Bitmap& bitmap,
+               const GoOn& goOn, JpegOutput& output) {
   if (setjmp(writing.jump)) return false;
   jpeg_create_compress(&jpeg);
-  jpeg_mem_dest(&jpeg, out, size);
+  CountJpegMemory(reinterpret_cast<j_common_ptr>(&jpeg), writing);
+  jpeg.dest = &output.destination;
   jpeg.image_width = bitmap.width;
   jpeg.image_height = bitmap.height;
   jpeg.input_components = 4;
@@ -661,16 +711,15 @@ bool WriteJpeg(jpeg_compress_struct& jpeg, JpegWriting& writing, const engine::B
 /// Of an opaque picture, whose premultiplied colours are its own.
 std::string EncodeJpeg(const engine::Bitmap& bitmap, const GoOn& goOn) {
   jpeg_compress_struct jpeg{};
-  JpegWriting writing{};
+  JpegGuard writing{.goOn = &goOn};
   jpeg.err = jpeg_std_error(&writing.manager);
-  writing.manager.error_exit = StopWritingJpeg;
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const bool written = WriteJpeg(jpeg, writing, bitmap, goOn, &out, &size);
+  writing.manager.error_exit = OnJpegError;
+  JpegOutput output;
+  const bool written = WriteJpeg(jpeg, writing, bitmap, goOn, output);
   jpeg_destroy_compress(&jpeg);
-  std::string file = written && out ? std::string(reinterpret_cast<char*>(out), size) : "";
-  std::free(out);
-  return file;
+  if (!written) return "";
+  Charge(output.bytes.size());
+  return std::string(output.bytes.begin(), output.bytes.end());
 }
 
 int GoOnForWebp(int, const WebPPicture* picture) {
@@ -697,6 +746,7 @@ std::string EncodeWebp(const engine::Bitmap& straight, bool lossless, const GoOn
   std::string file;
   if (WebPPictureImportRGBA(&picture, straight.pixels.data(), 4 * straight.width) &&
       WebPEncode(&config, &picture)) {
+    Charge(writer.size);
     file.assign(reinterpret_cast<char*>(writer.mem), writer.size);
   }
   WebPPictureFree(&picture);
@@ -705,23 +755,27 @@ std::string EncodeWebp(const engine::Bitmap& straight, bool lossless, const GoOn
 }
 
 /// The smallest file of the forms that fit the picture: JPEG for an opaque one, else WebP, lossy
-/// or lossless, and PNG where neither can be had. Empty when it was no longer wanted.
+/// or lossless, and PNG where neither can be had. Empty when it was no longer wanted. Within a
+/// decode's account, the encoders, the copies and each file are charged to it.
 std::string EncodeFitted(const engine::Bitmap& bitmap, const GoOn& goOn) {
+  std::string fitted;
   if (Opaque(bitmap)) {
-    if (std::string jpeg = EncodeJpeg(bitmap, goOn); !jpeg.empty()) return jpeg;
+    fitted = EncodeJpeg(bitmap, goOn);
   } else {
-    const engine::Bitmap straight = Unpremultiplied(bitmap);
-    std::string smallest;
-    for (const bool lossless : {false, true}) {
-      auto [file, shortfall] = WithinBudget(PictureBudget::Shared(), goOn,
-                                            [&] { return EncodeWebp(straight, lossless, goOn); });
-      if (file && !file->empty() && (smallest.empty() || file->size() < smallest.size())) {
-        smallest = std::move(*file);
+    Charge(bitmap.pixels.size());
+    {
+      const engine::Bitmap straight = Unpremultiplied(bitmap);
+      for (const bool lossless : {false, true}) {
+        std::string file = EncodeWebp(straight, lossless, goOn);
+        if (file.empty()) continue;
+        if (fitted.empty() || file.size() < fitted.size()) std::swap(fitted, file);
+        Release(file.size());
       }
     }
-    if (!smallest.empty()) return smallest;
+    Release(bitmap.pixels.size());
   }
-  return Abandoned(goOn) ? std::string() : EncodePng(bitmap);
+  if (fitted.empty() && !Abandoned(goOn)) fitted = EncodePng(bitmap);
+  return fitted;
 }
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
@@ -740,47 +794,39 @@ bool WritePng(png_structp png, png_infop info, const engine::Bitmap& bitmap,
   return true;
 }
 
-engine::FittedPicture DecodeAndKeep(const std::string& path, glm::ivec2 largest, bool keepFitted,
-                                    const GoOn& goOn) {
-  const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
-  if (!file) {
-    engine::FittedPicture refused = Refused(engine::FileExists(path) ? kNoPicture : kNoSuchFile);
-    // Another chain may have removed it: that says nothing of the picture.
-    refused.passing = refused.refusal == kNoSuchFile;
-    return refused;
-  }
-  engine::FittedPicture picture = DecodeToFit(*file, largest, goOn);
-  if (!keepFitted || !picture.refusal.empty()) return picture;
+/// One attempt, within the open account: the picture as it is to be seen, and its fitted form
+/// when that is asked for and worth a file. All of it stays charged: the file that it reads while
+/// it reads it, and the pixels and the fitted form for as long as the picture holds them.
+engine::FittedPicture FitWithinAccount(std::string_view file, glm::ivec2 largest, const GoOn& goOn,
+                                       const FileLook& look, bool keepFitted) {
+  Charge(file.size());
+  engine::FittedPicture picture = DecodeOnce(file, largest, goOn, look.orientation);
+  if (!picture.refusal.empty()) return picture;
+  picture.bitmap = Oriented(std::move(picture.bitmap), look.orientation);
+  if (SwapsSides(look.orientation)) picture.ownSize = {picture.ownSize.y, picture.ownSize.x};
   // A file far larger than its pixels holds what no screen shows, and would swell the cache; one
   // that is turned as it is read would be turned again by a reader that knows no EXIF.
-  const FileLook look = LookThrough(*file);
-  const bool swollen = file->size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;
-  if (picture.Scaled() || swollen || look.bulkBytes > kSmallBulkBytes ||
-      look.orientation != Orientation::AsStored) {
+  const bool swollen = file.size() > 2 * picture.bitmap.pixels.size() + kSmallFileBytes;
+  if (keepFitted && (picture.Scaled() || swollen || look.bulkBytes > kSmallBulkBytes ||
+                     look.orientation != Orientation::AsStored)) {
     picture.fittedFile = EncodeFitted(picture.bitmap, goOn);
     if (picture.fittedFile.empty()) {
       return {.ownSize = picture.ownSize, .refusal = kAbandoned, .abandoned = true};
     }
   }
+  if (DecodeAccount* account = DecodeAccount::Current()) {
+    picture.memory = account->Keep(picture.bitmap.pixels.size() + picture.fittedFile.size());
+  }
   return picture;
 }
 
-}  // namespace
-
-glm::ivec2 FitWithin(glm::ivec2 size, glm::ivec2 largest) {
-  if (size.x <= largest.x && size.y <= largest.y) return size;
-  const double scale =
-      std::min(static_cast<double>(largest.x) / size.x, static_cast<double>(largest.y) / size.y);
-  return glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
-}
-
-engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, const GoOn& goOn,
-                                  PictureBudget& budget) {
+engine::FittedPicture Fit(std::string_view file, glm::ivec2 largest, const GoOn& goOn,
+                          PictureBudget& budget, bool keepFitted) {
   largest = glm::max(largest, glm::ivec2(1));
   if (file.size() > engine::Screen::kLargestPictureBytes) return Refused(kNoPicture);
-  const Orientation orientation = LookThrough(file).orientation;
-  auto [picture, shortfall] =
-      WithinBudget(budget, goOn, [&] { return DecodeOnce(file, largest, goOn, orientation); });
+  const FileLook look = LookThrough(file);
+  auto [picture, shortfall] = WithinBudget(
+      budget, goOn, [&] { return FitWithinAccount(file, largest, goOn, look, keepFitted); });
   switch (shortfall) {
     case Shortfall::None:
       break;
@@ -796,10 +842,33 @@ engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, con
     }
   }
   if (picture->refusal == kAbandoned) picture->abandoned = true;
-  if (!picture->refusal.empty()) return std::move(*picture);
-  picture->bitmap = Oriented(std::move(picture->bitmap), orientation);
-  if (SwapsSides(orientation)) picture->ownSize = {picture->ownSize.y, picture->ownSize.x};
   return std::move(*picture);
+}
+
+engine::FittedPicture DecodeAndKeep(const std::string& path, glm::ivec2 largest, bool keepFitted,
+                                    const GoOn& goOn) {
+  const auto file = engine::ReadFile(path, engine::Screen::kLargestPictureBytes);
+  if (!file) {
+    engine::FittedPicture refused = Refused(engine::FileExists(path) ? kNoPicture : kNoSuchFile);
+    // Another chain may have removed it: that says nothing of the picture.
+    refused.passing = refused.refusal == kNoSuchFile;
+    return refused;
+  }
+  return Fit(*file, largest, goOn, PictureBudget::Shared(), keepFitted);
+}
+
+}  // namespace
+
+glm::ivec2 FitWithin(glm::ivec2 size, glm::ivec2 largest) {
+  if (size.x <= largest.x && size.y <= largest.y) return size;
+  const double scale =
+      std::min(static_cast<double>(largest.x) / size.x, static_cast<double>(largest.y) / size.y);
+  return glm::max(glm::ivec2(glm::dvec2(size) * scale), glm::ivec2(1));
+}
+
+engine::FittedPicture DecodeToFit(std::string_view file, glm::ivec2 largest, const GoOn& goOn,
+                                  PictureBudget& budget) {
+  return Fit(file, largest, goOn, budget, false);
 }
 
 engine::FittedPicture DecodeFileToFit(const std::string& path, glm::ivec2 largest, bool keepFitted,
@@ -828,15 +897,22 @@ engine::Bitmap Unpremultiplied(engine::Bitmap bitmap) {
 
 std::string EncodePng(const engine::Bitmap& bitmap) {
   if (bitmap.pixels.empty()) return {};
+  // Within a decode's account, as the fitted form, the copy and the file are charged to it.
+  Charge(bitmap.pixels.size());
   std::vector<Byte> straight = Unpremultiplied(bitmap).pixels;
   std::vector<png_bytep> rows(bitmap.height);
   for (int y = 0; y < bitmap.height; ++y) rows[y] = &straight[std::size_t{4} * bitmap.width * y];
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                              nullptr, AllocateForPng, FreeForPng);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::string out;
   const bool written = info && WritePng(png, info, bitmap, rows, out);
   png_destroy_write_struct(&png, &info);
-  return written ? out : std::string();
+  straight = {};
+  Release(bitmap.pixels.size());
+  if (!written) return {};
+  Charge(out.size());
+  return out;
 }
 
 }  // namespace desktop

@@ -24,8 +24,11 @@ using Batch = engine::DrawList::Batch;
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 constexpr int kDefaultFrameRate = 60;
-/// Being decoded or waiting for their upload. Each takes up to twice its texture's memory.
+/// Being decoded or waiting for their upload, within the pages' own share of memory.
 constexpr int kMostBitmaps = 3;
+/// The longest that a frame waits for the pages that it draws. Once past it, the frame goes on
+/// without those that have not come, and they are drawn from the frame in which they come.
+constexpr auto kLongestWaitForPages = 250ms;
 /// The largest that a picture of the game's own can be.
 const glm::ivec2 kAnySize(engine::Screen::kLargestPictureSide);
 
@@ -60,6 +63,15 @@ SDL_Rect ToPixels(const engine::Rect& rect) {
 }
 
 }  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// Fontconfig links what it keeps by offsets, which the leak checker cannot follow, and SDL never
+// shuts D-Bus down. A program can have only one such list, and every program has a screen, while
+// the typesetter may lie in a module.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so";
+}
+#endif
 
 class SdlScreen::SdlTexture : public engine::Texture {
  public:
@@ -99,9 +111,10 @@ class SdlScreen::SdlTexture : public engine::Texture {
 };
 
 SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
-    : drawsEveryFrame(kind == Kind::Window) {
+    : drawsEveryFrame(kind == Kind::Window), title_(title) {
   try {
-    Open(kind, size, title);
+    Open(kind, size);
+    if (kind == Kind::Offscreen) ShowWindow();
   } catch (...) {
     Close();
     throw;
@@ -114,7 +127,7 @@ SdlScreen::~SdlScreen() {
   Close();
 }
 
-void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
+void SdlScreen::Open(Kind kind, ScreenSize size) {
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (kind == Kind::Offscreen) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -140,16 +153,22 @@ void SdlScreen::Open(Kind kind, ScreenSize size, const std::string& title) {
     SDL_GL_SetAttribute(channel, 8);
   }
 
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.width, size.height, flags);
+  windowFlags_ = flags;
+  size_ = {size.width, size.height};
+}
+
+void SdlScreen::ShowWindow() {
+  if (renderer_) return;
+  const glm::ivec2 size = size_;
+  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, windowFlags_);
   if (!window_) Fail("cannot open a window");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_ || SDL_SetRenderDrawBlendMode(renderer_, PremultipliedBlend()) != 0) {
     Fail("cannot draw with OpenGL");
   }
   // A device's screen keeps its size: in a window of another size, picture and touches are scaled.
-  SDL_RenderSetLogicalSize(renderer_, size.width, size.height);
-  size_ = {size.width, size.height};
+  SDL_RenderSetLogicalSize(renderer_, size.x, size.y);
 }
 
 void SdlScreen::Close() {
@@ -200,6 +219,7 @@ std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bi
 
 std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const void* pixels,
                                                    int pitch) {
+  ShowWindow();
   const auto texture = std::make_shared<SdlTexture>(glm::ivec2(width, height), textureBytes_);
   return texture->Upload(renderer_, pixels, pitch) ? texture : nullptr;
 }
@@ -210,11 +230,14 @@ void SdlScreen::StartDecoding() {
   auto started = std::ranges::count_if(arrivals_, &Arrival::Started);
   for (Arrival& each : arrivals_) {
     if (each.Started() || started++ >= kMostBitmaps) continue;
-    // Each holds its own file, so nobody need wait for it.
+    // Each holds its own file, so nobody need wait for it. The pages have their own share of
+    // memory, so that no picture from outside holds them up; the pixels stay charged to it until
+    // their upload.
     each.bitmap.emplace(
         [file = std::move(each.file), largest = each.largest](const engine::StopFlag& stop) {
-          return desktop::DecodeToFit(file, largest,
-                                      [&stop] { return !stop.load(std::memory_order_relaxed); });
+          return desktop::DecodeToFit(
+              file, largest, [&stop] { return !stop.load(std::memory_order_relaxed); },
+              PictureBudget::Pages());
         },
         engine::WorkOptions{.waitAtLetGo = false});
   }
@@ -249,12 +272,16 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
   std::ranges::stable_partition(arrivals_, drawn);
   // An upload takes milliseconds, so those that can wait come one to a frame.
   UploadOneArrival();
+  const auto until = std::chrono::steady_clock::now() + kLongestWaitForPages;
   while (!arrivals_.empty() && drawn(arrivals_.front())) {
-    if (!UploadOneArrival()) std::this_thread::sleep_for(200us);
+    if (UploadOneArrival()) continue;
+    if (std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(200us);
   }
 }
 
 void SdlScreen::Present(const engine::DrawList& frame) {
+  ShowWindow();
   lastFrame_ = &frame;
   drawCalls_ = static_cast<int>(frame.batches.size());
   UploadArrivals(frame);
@@ -309,6 +336,7 @@ void SdlScreen::WaitForNextFrame() {
 }
 
 void SdlScreen::SetIcon(std::string_view file) {
+  ShowWindow();
   engine::Bitmap icon = Unpremultiplied(desktop::DecodeToFit(file, kAnySize).bitmap);
   const Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(
       icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, kFormat));
@@ -316,6 +344,7 @@ void SdlScreen::SetIcon(std::string_view file) {
 }
 
 engine::Bitmap SdlScreen::Picture() {
+  ShowWindow();
   if (lastFrame_) Draw(*lastFrame_);
   engine::Bitmap picture{static_cast<int>(size_.x), static_cast<int>(size_.y)};
   picture.pixels.resize(std::size_t{4} * picture.width * picture.height);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "desktop/options.h"
@@ -16,7 +17,8 @@ class SdlScreen : public engine::Screen {
  public:
   enum class Kind { Window, Offscreen };
 
-  /// Throws `std::runtime_error` when there is nothing to draw on. One screen at a time.
+  /// Throws `std::runtime_error` when there is nothing to draw on. One screen at a time. A window
+  /// is made by `ShowWindow`, or at the first need of it.
   SdlScreen(Kind kind, ScreenSize size, const std::string& title = "");
   ~SdlScreen() override;
 
@@ -26,12 +28,16 @@ class SdlScreen : public engine::Screen {
   /// On the device's low-priority threads.
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   /// WebP files are decoded on other threads, a few at a time, by the decoder of pictures from
-  /// outside and within its budget: the content comes from a server too. What is no WebP within
-  /// the largest side is no page of the content, and is refused without a decode.
+  /// outside, since the content comes from a server too, but within a share of memory of their
+  /// own. What is no WebP within the largest side is no page of the content, and is refused
+  /// without a decode.
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
   void Present(const engine::DrawList& frame) override;
 
+  /// Makes the window and its renderer, unless they are made already: what is decoded for the first
+  /// picture can begin before. Throws `std::runtime_error` when it cannot.
+  void ShowWindow();
   /// Sleeps for what is left of this frame at the wished frame rate.
   void WaitForNextFrame();
   /// From the bytes of an image file.
@@ -63,16 +69,18 @@ class SdlScreen : public engine::Screen {
     std::optional<engine::Decoding> bitmap;
   };
 
-  void Open(Kind kind, ScreenSize size, const std::string& title);
+  void Open(Kind kind, ScreenSize size);
   void Close();
   std::shared_ptr<engine::Texture> Upload(int width, int height, const void* pixels, int pitch);
   void StartDecoding();
   /// False when none is decoded yet.
   bool UploadOneArrival();
-  /// Waits for those that the frame draws.
+  /// Waits for those that the frame draws, for a bounded while.
   void UploadArrivals(const engine::DrawList& frame);
   void Draw(const engine::DrawList& frame);
 
+  std::string title_;
+  std::uint32_t windowFlags_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   engine::Vec2 size_{0};

@@ -50,4 +50,25 @@ FailsAndSaysWhy() {
   fails 1 'in Intro at frame [0-9]+ with seed 9: stuck' --pack pirate --seed 9 --content-url file:///none
 }
 
+# A bundle like the built one, whose pirate puzzles are refused.
+KeepsGoingPastARefusedPackAndTheNextStartsPlayOn() {
+  local site
+  site=$(dirname "$program")/../site/content
+  cp -r "$site" honest
+  cp -r "$site" refused
+  local bundle=(refused/*/android/*/*.bundle)
+  local puzzles
+  puzzles=$(ziptool "${bundle[0]}" name_locate packs/pirate/puzzles.yaml 0 | sed 's/.* index //')
+  ziptool "${bundle[0]}" replace_file_contents "$puzzles" \
+    "$(printf 'extends: shared/pack/puzzles\nscale: nan\n')"
+  fails 1 '^0 of 1 packs played whole; not whole: pirate$' --pack pirate --keep-going \
+    --data-dir data --content-url "file://$PWD/refused/"
+  grep -Eq '^pirate dress-up ' said
+  grep -Eq '^pirate +not whole: dress-up has led to MainMenu$' said
+  autoplay --pack mermaid --keep-going --offline --data-dir data >said
+  grep -Eq '^mermaid +whole$' said
+  autoplay --pack pirate --data-dir data --content-url "file://$PWD/honest/" >said
+  grep -Eq '^pirate dance ' said
+}
+
 "$2"

@@ -198,6 +198,36 @@ TEST_F(OpenAlSpeakerTest, WhatIsNoSoundGivesNoVoice) {
   }
 }
 
+/// Before the sound card is looked for, which is the mixer's only work here, no voice is heard.
+TEST(SoundCardTest, UntilItIsOpenVoicesKeepTheTimeOfTheirSound) {
+  engine::SimulatedClock clock;
+  OpenAlSpeaker speaker(OpenAlSpeaker::Kind::SoundCard, clock);
+  speaker.Poll();
+  const auto tone = Tone(1);
+  const auto clip = speaker.Play(tone, {});
+  const auto fast = speaker.Play(tone, {.pitch = 2});
+  const auto loop = speaker.Play(tone, {.loop = true});
+  EXPECT_FALSE(speaker.Play(std::make_shared<const std::string>("OggS?"), {}));
+  clock.Advance(0.4);
+  clip->SetPaused(true);
+  clock.Advance(5);
+  EXPECT_TRUE(fast->Ended());
+  clip->SetPaused(false);
+  speaker.SetSuspended(true);
+  clock.Advance(5);
+  speaker.SetSuspended(false);
+  clock.Advance(0.55);
+  EXPECT_FALSE(clip->Ended());
+  clip->Apply({.volume = 0.5});
+  clock.Advance(0.1);
+  EXPECT_TRUE(clip->Ended());
+  clip->Apply({.loop = true});
+  clip->SetPaused(false);
+  EXPECT_TRUE(clip->Ended());
+  EXPECT_FALSE(loop->Ended());
+  EXPECT_EQ(speaker.VoiceCount(), 0u);
+}
+
 TEST(SoundCardTest, WithoutOneClipsStillEndOnTime) {
   // The mixer reads its drivers once in a process, so this runs in a new one.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -205,10 +235,15 @@ TEST(SoundCardTest, WithoutOneClipsStillEndOnTime) {
     setenv("ALSOFT_DRIVERS", "wave", true);  // Given no file to write, it cannot be opened.
     engine::SimulatedClock clock;
     OpenAlSpeaker speaker(OpenAlSpeaker::Kind::SoundCard, clock);
-    const auto voice = speaker.Play(Tone(1), {});
-    clock.Advance(1.1);
+    const auto before = speaker.Play(Tone(1), {});
+    for (int frame = 0; frame < 3; ++frame) speaker.Poll();
+    const auto after = speaker.Play(Tone(1), {});
+    clock.Advance(0.9);
     speaker.Poll();
-    std::_Exit(voice->Ended() ? 0 : 1);
+    const bool playing = !before->Ended() && !after->Ended();
+    clock.Advance(0.2);
+    speaker.Poll();
+    std::_Exit(playing && before->Ended() && after->Ended() ? 0 : 1);
   };
   EXPECT_EXIT(play(), testing::ExitedWithCode(0), "no sound card");
 }

@@ -2,12 +2,19 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
 #include "desktop/machine.h"
 #include "engine/ports/input.h"
+#include "engine/services/files.h"
+#include "support/scratch.h"
 
 namespace desktop {
 namespace {
@@ -96,6 +103,39 @@ TEST(DeviceOptionsTest, TheLanguageComesFromTheLocale) {
   EXPECT_EQ(LanguageOfLocale("de_AT.UTF-8"), "de-AT");
   EXPECT_EQ(LanguageOfLocale("sr_RS@latin"), "sr-RS");
   EXPECT_EQ(LanguageOfLocale("C.UTF-8"), "en-US");
+}
+
+/// Each file under `folder` with its bytes.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    contents[entry.path().string()] = engine::ReadFile(entry.path()).value_or("");
+  }
+  return contents;
+}
+
+TEST(DeviceOptionsTest, ASecondGameOnAHeldDataFolderSaysSoInOneLineAndTouchesNothing) {
+  support::ScratchFolder folder;
+  DeviceOptions options;
+  options.dataFolder = folder / "data";
+  ASSERT_EQ(HoldDataFolder(options), "");
+  folder.Write("data/preferences.json", R"({"music": 0})");
+  folder.Write("data/log.txt", "the first game's log\n");
+  const auto before = Contents(folder / "data");
+  // The game itself, as ./play starts it.
+  const std::string command =
+      "LUMO_PIP_LOG=file " LUMO_PIP " --data-dir " + folder / "data" + " 2>&1";
+  FILE* game = popen(command.c_str(), "r");
+  ASSERT_NE(game, nullptr);
+  std::string said;
+  for (char chunk[256]; const std::size_t count = std::fread(chunk, 1, sizeof chunk, game);) {
+    said.append(chunk, count);
+  }
+  const int status = pclose(game);
+  EXPECT_THAT(said, testing::MatchesRegex("lumo-pip: another game is running on the data folder " +
+                                          folder / "data" + ": [^\n]*\n"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(Contents(folder / "data"), before);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <latch>
 #include <optional>
 #include <thread>
 
+#include "engine/base/log.h"
 #include "support/pictures/hostile_pictures.h"
 #include "support/scratch.h"
 
@@ -41,8 +43,8 @@ TEST_P(EveryShapeOfPicture, IsShownInItsPlaceOrRefusedWithinItsBounds) {
   const Case& each = GetParam();
   std::optional<PictureBudget> own;
   if (each.budget) own.emplace(each.budget);
-  const engine::FittedPicture picture =
-      DecodeToFit(each.file(), each.place, {}, own ? *own : PictureBudget::Shared());
+  PictureBudget& budget = own ? *own : PictureBudget::Shared();
+  engine::FittedPicture picture = DecodeToFit(each.file(), each.place, {}, budget);
   if (each.refusal.empty()) {
     EXPECT_EQ(picture.refusal, "");
   } else {
@@ -52,7 +54,10 @@ TEST_P(EveryShapeOfPicture, IsShownInItsPlaceOrRefusedWithinItsBounds) {
   const glm::ivec2 shown(picture.bitmap.width, picture.bitmap.height);
   EXPECT_EQ(shown, each.shown);
   EXPECT_EQ(picture.bitmap.pixels.size(), std::size_t{4} * shown.x * shown.y);
-  EXPECT_EQ(PictureBudget::Shared().Held(), 0u);
+  // Its pixels stay charged for as long as it holds them, and no more than they.
+  EXPECT_EQ(budget.Held(), picture.bitmap.pixels.size());
+  picture.memory.reset();
+  EXPECT_EQ(budget.Held(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // picture takes 4 MB.
                     Case{"lossless WebP of 65,536 Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(1024, 1 << 16); }, kIcon,
-                         "would need more than 48 MB"},
+                         "would need more than 80 MB"},
                     Case{"lossless WebP of a few Huffman groups",
                          [] { return make::LosslessWebpOfManyGroups(600, 16); },
                          kIcon,
@@ -167,6 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
                          kIcon,
                          "",
                          {544, 544}},
+                    // Its soft alpha is held whole at 4 bytes a pixel and at 1 beside: 63 MB.
+                    Case{"lossy WebP of 4096 by 3072 with a filtered lossless alpha",
+                         [] {
+                           return make::LossyWebpWithFilteredAlpha({4096, 3072});
+                         },
+                         glm::ivec2(2160, 864),
+                         "",
+                         {1152, 864}},
                     Case{"lossy WebP whose alpha is over its budget",
                          [] {
                            return make::LossyWebpWithAlpha({3000, 3000});
@@ -287,6 +300,17 @@ INSTANTIATE_TEST_SUITE_P(
         Likeness{"progressive JPEG at 4:2:0", make::PhoneJpeg, 24},
         Likeness{"arithmetic-coded JPEG", make::ArithmeticJpeg, 24}));
 
+TEST(Pictures, ALossyPhotographWithASoftAlphaShowsAsItsPlainEncoding) {
+  const make::Look look{4096, 3072};
+  const glm::ivec2 banner(2160, 864);
+  // The larger decode first: the budget holds it beside the pixels of the other, not beside both.
+  const engine::FittedPicture lossy = DecodeToFit(make::LossyWebpWithFilteredAlpha(look), banner);
+  const engine::FittedPicture plain = DecodeToFit(make::PngOfSoftAlpha(look), banner);
+  ASSERT_EQ(lossy.refusal, "");
+  EXPECT_EQ(lossy.ownSize, plain.ownSize);
+  EXPECT_LE(MeanDifference(lossy.bitmap, plain.bitmap), 2.0);
+}
+
 TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
   // Each pixel of the place covers more than 32 bits can sum.
   const make::Look look{4200, 4200};
@@ -297,7 +321,8 @@ TEST(Pictures, AnInterlacedPngIntoOnePixelIsTheMeanOfAllOfIt) {
 }
 
 /// A decode of `file` that holds more than half of `budget` and stays there until `letGo`; it has
-/// got that far when this returns.
+/// got that far when this returns. Its pixels are let go of as soon as they come, as an upload
+/// lets them go.
 std::thread HeldAtHalfTheBudget(PictureBudget& budget, const std::string& file, std::latch& letGo,
                                 engine::FittedPicture& result) {
   auto holding = std::make_shared<std::latch>(1);
@@ -313,6 +338,7 @@ std::thread HeldAtHalfTheBudget(PictureBudget& budget, const std::string& file, 
           return true;
         },
         budget);
+    result.memory.reset();
   });
   holding->wait();
   return decode;
@@ -342,7 +368,77 @@ TEST(PictureBudget, ALargeDecodeWaitsForRoomThatAnotherHolds) {
   two.join();
   EXPECT_EQ(first.refusal, "");
   EXPECT_EQ(second.refusal, "");
+  EXPECT_EQ(budget.Held(), second.bitmap.pixels.size());
+}
+
+/// A `goOn` that counts down `waiting` the first time that it is asked with no account open, which
+/// it is only while its decode waits for room.
+GoOn CountsDownOnceWaiting(std::latch& waiting) {
+  auto waited = std::make_shared<std::atomic<bool>>(false);
+  return [&waiting, waited] {
+    if (!DecodeAccount::Current() && !waited->exchange(true)) waiting.count_down();
+    return true;
+  };
+}
+
+TEST(PictureBudget, OneWhoWaitsKeepsItsPlaceAndNoYoungerOneTakesItsRoom) {
+  PictureBudget budget(8 * kMegabyte);
+  // Each needs 6 MB: one at a time.
+  const std::string file = make::ProgressiveJpeg({1000, 1000});
+  std::latch letGo(1), secondWaits(1), thirdWaits(1);
+  engine::FittedPicture first, second, third;
+  std::atomic<int> ended = 0;
+  int secondEnded = 0, thirdEnded = 0;
+  std::thread one = HeldAtHalfTheBudget(budget, file, letGo, first);
+  std::thread two([&] {
+    second = DecodeToFit(file, kIcon, CountsDownOnceWaiting(secondWaits), budget);
+    second.memory.reset();
+    secondEnded = ++ended;
+  });
+  secondWaits.wait();
+  std::thread three([&] {
+    third = DecodeToFit(file, kIcon, CountsDownOnceWaiting(thirdWaits), budget);
+    third.memory.reset();
+    thirdEnded = ++ended;
+  });
+  thirdWaits.wait();
+  letGo.count_down();
+  for (std::thread* each : {&one, &two, &three}) each->join();
+  EXPECT_LT(secondEnded, thirdEnded);
+  for (const auto* each : {&first, &second, &third}) EXPECT_EQ(each->refusal, "");
   EXPECT_EQ(budget.Held(), 0u);
+}
+
+/// A decode that nobody waits for ends while the program ends, after every static that was made
+/// after it began has been destroyed.
+void QuitWhileADecodeIsHeld() {
+  static auto* const letGo = new std::latch(1);
+  static auto* const ended = new std::atomic<bool>(false);
+  // Run last, as it is registered first: it lets the decode go on, and waits for its end.
+  std::atexit([] {
+    letGo->count_down();
+    while (!*ended) std::this_thread::yield();
+  });
+  static const std::string file = make::ProgressiveJpeg({600, 600});
+  auto* const holding = new std::latch(1);
+  std::thread([holding] {
+    DecodeToFit(file, kIcon, [holding] {
+      if (DecodeAccount::Current() && PictureBudget::Shared().Held() > 0) {
+        holding->count_down();
+        letGo->wait();
+      }
+      return true;
+    });
+    engine::Log("The decode has ended");
+    *ended = true;
+  }).detach();
+  holding->wait();
+  std::exit(0);
+}
+
+TEST(PictureBudgetDeathTest, AQuitWhileADecodeRunsTouchesNothingThatIsGone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(QuitWhileADecodeIsHeld(), testing::ExitedWithCode(0), "The decode has ended");
 }
 
 TEST(PictureBudget, OneWhoWaitsForRoomStopsWhenNoLongerWanted) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 
+#include <latch>
 #include <thread>
 
 #include "desktop/sdl_input.h"
@@ -105,6 +106,45 @@ TEST_F(SdlScreenTest, ABakedPageIsPremultipliedAndACutOneOrOneOfAnotherKindIsRef
   const auto smaller = screen.DecodeAhead(std::string(file), {1, 1});
   ASSERT_TRUE(smaller);
   EXPECT_EQ(smaller->Size(), engine::Vec2(1, 1));
+}
+
+TEST_F(SdlScreenTest, APageIsDrawnWhileAPictureFromOutsideHoldsAllOfItsMemory) {
+  constexpr std::size_t kMegabyte = 1 << 20;
+  PictureBudget& outside = PictureBudget::Shared();
+  // Its decoder holds 74 MB of coefficients, and stays there until it is let go.
+  const std::string photo = support::pictures::ProgressiveJpeg({3500, 3500});
+  std::latch holding(1), letGo(1);
+  engine::FittedPicture shown;
+  std::thread shelf([&] {
+    bool held = false;
+    shown = desktop::DecodeToFit(photo, glm::ivec2(544), [&] {
+      if (outside.Held() > outside.Bytes() - 16 * kMegabyte && !std::exchange(held, true)) {
+        holding.count_down();
+        letGo.wait();
+      }
+      return true;
+    });
+  });
+  holding.wait();
+
+  // Of 1024 by 1024, its decoder needs 4 MB besides its pixels: more than is left beside it.
+  const auto page = screen.DecodeAhead(support::pictures::LosslessWebp({1024, 1024}),
+                                       engine::Vec2(engine::Screen::kLargestPictureSide));
+  ASSERT_TRUE(page);
+  AddQuad(page.get(), whole, whole);
+  // A frame waits for the page a while, and goes on without it when it has not come by then.
+  engine::Bitmap picture;
+  const auto blue = [&picture] { return picture.pixels[4 * (60 * picture.width + 100) + 2]; };
+  for (int frames = 0; frames < 1000 && (picture.pixels.empty() || blue() != 128); ++frames) {
+    screen.Present(frame);
+    picture = screen.Picture();
+  }
+  EXPECT_NEAR(blue(), 128, 2);
+  EXPECT_EQ(PictureBudget::Pages().Held(), 0u);
+
+  letGo.count_down();
+  shelf.join();
+  EXPECT_EQ(shown.refusal, "");
 }
 
 TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {

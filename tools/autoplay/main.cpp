@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 
 #include "autoplay/bench.h"
@@ -54,6 +55,8 @@ void AddOptions(CLI::App& app, Options& options) {
       throw CLI::RequiredError("--pack or --script");
   });
   app.add_flag("--log", options.tablet.verbose, "Show the app's whole log, and every move");
+  app.add_flag("--keep-going", options.tablet.keepGoing,
+               "Play on past a logged error, as the device does, and say which packs were whole");
 }
 
 /// Throws for a name that the menu does not have.
@@ -66,16 +69,46 @@ std::vector<std::string> PacksNamed(const std::string& name) {
   return packs;
 }
 
-void PlayPacks(const Options& options, const Cast& cast, Bench* bench) {
+/// The pack from the menu through its activities and back; or, when the run keeps going, false
+/// with a line that says why it was not whole, and the menu again.
+bool PlayPack(const Options& options, const Cast& cast, const std::string& pack) {
+  try {
+    cast.player.Choose(pack);
+    cast.player.PlayPack();
+    if (options.tablet.keepGoing) {
+      std::printf("%-22s whole\n", pack.c_str());
+      std::fflush(stdout);
+    }
+    return true;
+  } catch (const Failure& failure) {
+    if (!options.tablet.keepGoing) throw;
+    std::printf("%-22s not whole: %s\n", pack.c_str(), failure.what());
+    std::fflush(stdout);
+  }
+  // Where the game has not led back to the menu by itself, a child would start it again.
+  if (cast.tablet.visit.scene != kMenu) cast.tablet.Launch();
+  return false;
+}
+
+/// Whether every pack was played whole.
+bool PlayPacks(const Options& options, const Cast& cast, Bench* bench) {
   const std::vector<std::string> packs = PacksNamed(options.pack);
+  std::vector<std::string> broken;
   for (int round = 0; round < options.rounds; ++round) {
     for (const std::string& pack : packs) {
-      cast.player.Choose(pack);
       cast.monkey.Allow(options.monkeySeconds / options.rounds / packs.size());
-      cast.player.PlayPack();
+      if (!PlayPack(options, cast, pack)) broken.push_back(pack);
     }
     if (bench) bench->EndRound();
   }
+  if (options.tablet.keepGoing) {
+    std::string list;
+    for (const std::string& pack : broken) list += " " + pack;
+    std::printf("%zu of %zu packs played whole%s%s\n",
+                packs.size() * options.rounds - broken.size(), packs.size() * options.rounds,
+                broken.empty() ? "" : "; not whole:", list.c_str());
+  }
+  return broken.empty();
 }
 
 /// False when the run fails. Throws when it cannot begin.
@@ -105,11 +138,12 @@ bool Run(Options options) {
   }
 
   bool finished = false;
+  bool whole = true;
   try {
     const Cast cast{tablet, hand, player, monkey, photographer};
     tablet.Launch();
     if (script) script->Play(cast);
-    if (!options.pack.empty()) PlayPacks(options, cast, bench ? &*bench : nullptr);
+    if (!options.pack.empty()) whole = PlayPacks(options, cast, bench ? &*bench : nullptr);
     tablet.Close();
     finished = true;
   } catch (const std::invalid_argument&) {
@@ -122,7 +156,8 @@ bool Run(Options options) {
   }
   if (wav) wav->Flush();
   if (bench && finished) bench->Print();
-  return finished;
+  // Even a run that kept going has failed where an error was logged.
+  return finished && whole && tablet.journal.Errors() == 0;
 }
 
 }  // namespace

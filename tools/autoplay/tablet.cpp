@@ -13,6 +13,7 @@ namespace autoplay {
 Tablet::Tablet(const Settings& settings)
     : journal(settings.verbose),
       frameSeconds_(1.0 / settings.fps),
+      keepGoing_(settings.keepGoing),
       machine(desktop::Machine::Kind::Headless, settings.device, clock_, input),
       screen(machine.screen),
       speaker(machine.speaker),
@@ -53,7 +54,7 @@ void Tablet::Close() {
 }
 
 void Tablet::CheckLog() const {
-  if (journal.Errors() > 0) throw Failure("an error was logged");
+  if (journal.Errors() > 0 && !keepGoing_) throw Failure("an error was logged");
 }
 
 void Tablet::Step() {

@@ -54,13 +54,15 @@ class Tablet {
     std::uint32_t seed = 1;
     int fps = 60;
     bool verbose = false;
+    /// Plays on past a logged error, as the device does.
+    bool keepGoing = false;
   };
 
   explicit Tablet(const Settings& settings);
 
   /// Starts the app, after ending the one that runs.
   void Launch();
-  /// Plays one frame. Throws when the app has logged an error.
+  /// Plays one frame. Throws when the app has logged an error, unless it keeps going.
   void Step();
   /// At least one frame.
   void Wait(double seconds);
@@ -86,6 +88,7 @@ class Tablet {
 
  private:
   double frameSeconds_;
+  bool keepGoing_;
   engine::SimulatedClock clock_;
 
  public:

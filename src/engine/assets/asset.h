@@ -13,6 +13,19 @@ class ContentError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// A resource that is there but could not be read this time. The content is not at fault, and a
+/// later try may succeed.
+class PassingError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Whether a failure says nothing against the content: memory ran short, or a file could not be
+/// read this time. Anything but a `ContentError` is such a failure.
+inline bool IsPassing(const std::exception& failure) {
+  return dynamic_cast<const ContentError*>(&failure) == nullptr;
+}
+
 /// Something loaded once and shared. Its class has `static Asset<T> Read(const std::string& path)`.
 template <class T>
 using Asset = std::shared_ptr<const T>;

@@ -13,11 +13,16 @@ namespace engine {
 namespace {
 
 std::mutex guard;
-LogCapture::Sink sink;
+
+/// Never destroyed: work that nobody waits for may still log while the program ends.
+LogCapture::Sink& TheSink() {
+  static LogCapture::Sink& sink = *new LogCapture::Sink;
+  return sink;
+}
 
 void Write(LogLevel level, std::string_view line) {
   const std::lock_guard lock(guard);
-  if (sink) return sink(level, line);
+  if (const LogCapture::Sink& sink = TheSink()) return sink(level, line);
   std::fprintf(stderr, "%s%.*s\n", level == LogLevel::Error ? "error: " : "",
                static_cast<int>(line.size()), line.data());
 }
@@ -37,12 +42,12 @@ void LogError(std::string_view line) { Write(LogLevel::Error, line); }
 
 LogCapture::LogCapture(Sink newSink) {
   const std::lock_guard lock(guard);
-  previous_ = std::exchange(sink, std::move(newSink));
+  previous_ = std::exchange(TheSink(), std::move(newSink));
 }
 
 LogCapture::~LogCapture() {
   const std::lock_guard lock(guard);
-  sink = std::move(previous_);
+  TheSink() = std::move(previous_);
 }
 
 LogFile::LogFile(std::filesystem::path path, std::uintmax_t limit,

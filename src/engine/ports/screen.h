@@ -34,6 +34,9 @@ struct FittedPicture {
   /// Refused for a reason that may not hold next time, such as a file that was gone or a decode
   /// that nobody waited for: the picture is not to be remembered as refused.
   bool passing = false;
+  /// What the pixels and the fitted file hold of the decoder's memory, given back when the last
+  /// copy of this goes.
+  std::shared_ptr<const void> memory;
 
   /// Refused for what the picture is: damaged, too large or too costly. Asking again would not
   /// help.
@@ -114,8 +117,8 @@ class Screen {
   /// one also comes as a file, as does one whose file is far larger than its pixels.
   virtual Decoding DecodeToFit(std::string path, Vec2 largest, bool keepFitted = false) = 0;
   /// A page of the content, which comes from a server: the screen may decode it while the game
-  /// goes on, and waits for it only in a frame that draws it. None for a file that is no page.
-  /// A page larger than `largest` is scaled down to fit, keeping its shape.
+  /// goes on, and waits for it, a bounded while, only in a frame that draws it. None for a file
+  /// that is no page. A page larger than `largest` is scaled down to fit, keeping its shape.
   virtual std::shared_ptr<Texture> DecodeAhead(std::string file, Vec2 largest) {
     static_cast<void>(largest);
     return DecodeTexture(file);

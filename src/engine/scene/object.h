@@ -185,6 +185,9 @@ T* FindInScene() {
 void RequestScene(const std::string& name);
 /// True from a request until the end of its frame.
 bool SceneRequested();
+/// Whether the last scene that could not be built failed through no fault of its content
+/// (`IsPassing`); false after one that was built.
+bool SceneRefusalPassing();
 const std::string& ActiveSceneName();
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/asset.h"
 #include "engine/base/frame.h"
 #include "engine/base/log.h"
 #include "engine/scene/loader.h"
@@ -153,8 +154,10 @@ bool World::SwitchScene() {
     trees = BuildScene("scenes/" + name);
   } catch (const std::exception& failure) {
     LogError(failure.what());
+    refusalPassing_ = IsPassing(failure);
     return false;
   }
+  refusalPassing_ = false;
   DestroyRoots(false);
   ++sceneCount_;
   sceneName_ = name;
@@ -186,6 +189,7 @@ std::vector<Component*> ActiveComponents() {
 
 void RequestScene(const std::string& name) { TheWorld().requestedScene_ = name; }
 bool SceneRequested() { return TheWorld().requestedScene_.has_value(); }
+bool SceneRefusalPassing() { return TheWorld().refusalPassing_; }
 const std::string& ActiveSceneName() { return TheWorld().SceneName(); }
 
 }  // namespace engine

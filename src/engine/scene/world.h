@@ -35,6 +35,7 @@ class World {
   friend void Destroy(Entity*, float);
   friend void RequestScene(const std::string&);
   friend bool SceneRequested();
+  friend bool SceneRefusalPassing();
 
   struct Doomed {
     Ref<Entity> entity;
@@ -58,6 +59,7 @@ class World {
   std::optional<std::string> requestedScene_;
   std::string sceneName_;
   int sceneCount_ = 0;
+  bool refusalPassing_ = false;
 };
 
 World& TheWorld();

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/assets/asset.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -182,14 +183,17 @@ std::optional<std::string> ContentBundle::Read(const std::string& path) const {
   const auto entry = entries_.find(path);
   if (entry == entries_.end()) return std::nullopt;
   const std::lock_guard lock(reading_);
+  // The whole bundle was found sound, so a file of its list that cannot be read now says nothing
+  // against its content: the disk failed, or its copy was changed under it.
+  const auto unreadable = [&path] { return PassingError("cannot read " + path + " this time"); };
   zip_file_t* file = zip_fopen_index(archive_.get(), entry->second.index, 0);
-  if (!file) return std::nullopt;
+  if (!file) throw unreadable();
   std::string bytes(entry->second.size, '\0');
   char beyond = 0;
   // The checksum is compared only by a read that meets the end.
   const bool whole = zip_fread(file, bytes.data(), bytes.size()) == std::ssize(bytes) &&
                      zip_fread(file, &beyond, 1) == 0;
-  if (zip_fclose(file) != 0 || !whole) return std::nullopt;
+  if (zip_fclose(file) != 0 || !whole) throw unreadable();
   return bytes;
 }
 

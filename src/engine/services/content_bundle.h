@@ -46,6 +46,8 @@ class ContentBundle : public FileSource {
   /// "scenes/MainMenu.yaml" and the like, in the order of the zip.
   const std::vector<std::string>& ScenePaths() const { return scenePaths_; }
 
+  /// Nothing for a path that it does not hold; a `PassingError` for one that it holds and cannot
+  /// read this time.
   std::optional<std::string> Read(const std::string& path) const override;
   bool Has(const std::string& path) const override { return entries_.contains(path); }
   std::vector<std::string> List() const override;

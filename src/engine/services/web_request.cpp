@@ -89,10 +89,14 @@ Task<WebRequest> WebRequest::GetIntoTexture(std::string url, Vec2 largestPixels)
   co_return request;
 }
 
-BundleRequest::BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key)
+BundleRequest::BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key,
+                             const std::string& fallBack)
     : url_(url), name_(std::move(name)), key_(key) {
   const std::string path = TheBundleCache().PathOf(key);
-  if (FileExists(path)) {
+  if (FileExists(fallBack)) {
+    fallBack_ = fallBack;
+    Download();
+  } else if (FileExists(path)) {
     cacheCheck_.emplace(name_, path);
   } else {
     Download();
@@ -111,20 +115,29 @@ bool BundleRequest::Done() {
     if (!cacheCheck_->Done()) return false;
     cached_ = cacheCheck_->Take();
     cacheCheck_.reset();
-    // A damaged copy is fetched again, and the new one takes its place.
-    if (!cached_) Download();
+    // A damaged copy is fetched again, and the new one takes its place, unless the server was
+    // asked already.
+    if (!cached_ && !answer_) Download();
     return cached_ != nullptr;
   }
   if (cached_) return true;
   if (!answer_->done) return false;
   answer_->error.empty() ? incoming_->Finish() : incoming_->Abandon();
-  return incoming_->Finished();
+  if (!incoming_->Finished()) return false;
+  if (fallBack_.empty()) return true;
+  if (answer_->error.empty() && (fresh_ = incoming_->Take())) return true;
+  Log("The bundle " + name_ + " did not come anew" +
+      (answer_->error.empty() ? "" : " (" + answer_->error + ")") + ", and its cached copy serves");
+  cacheCheck_.emplace(name_, std::exchange(fallBack_, ""));
+  return false;
 }
 
 std::shared_ptr<ContentBundle> BundleRequest::Finish() {
   if (result_) return *result_;
   if (cached_) {
     result_ = cached_;
+  } else if (fresh_) {
+    result_ = fresh_;
   } else if (!answer_->error.empty()) {
     Log("The bundle " + name_ + " did not arrive: " + answer_->error);
     result_ = nullptr;

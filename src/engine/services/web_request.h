@@ -72,7 +72,11 @@ class WebRequest {
 /// Both the cached bundle and the one that arrives are checked on another thread.
 class BundleRequest {
  public:
-  BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key);
+  /// With a `fallBack`, a cached copy kept elsewhere, the server is asked even where the cache
+  /// holds `key`, and a sound answer takes that place; the copy serves when the answer fails or
+  /// is not sound.
+  BundleRequest(const std::string& url, std::string name, const BundleCache::Key& key,
+                const std::string& fallBack = "");
 
   /// The cache holds the bundle: it is being checked, or it was found sound.
   bool Cached() const { return cacheCheck_ || cached_; }
@@ -92,7 +96,10 @@ class BundleRequest {
   std::string name_;
   BundleCache::Key key_;
   std::optional<BundleCheck> cacheCheck_;
+  /// The copy that waits behind the server's answer.
+  std::string fallBack_;
   std::shared_ptr<ContentBundle> cached_;
+  std::shared_ptr<ContentBundle> fresh_;
   std::optional<IncomingBundle> incoming_;
   std::shared_ptr<const WebAnswer> answer_;
   std::optional<std::shared_ptr<ContentBundle>> result_;

@@ -32,11 +32,28 @@ std::string PlatformFolder() {
 
 /// The version never changes, so a cached bundle serves every later build.
 engine::BundleCache::Key CacheKey(const std::string& name) { return {name + "-scene"}; }
+/// A copy that the server gave where the cache held one already, which takes the cached copy's
+/// place only once it has led to the menu.
+engine::BundleCache::Key CandidateKey(const std::string& name) {
+  return {name + "-scene", "candidate"};
+}
 
 /// Beside the cache, the name of the last bundle that led to a menu.
 std::string LastGoodFile() { return engine::TheBundleCache().Folder() + "/menu-bundle"; }
 /// And of one that is on its way there, which a start that ends first leaves behind.
 std::string OnTrialFile() { return engine::TheBundleCache().Folder() + "/trial-bundle"; }
+/// And of one with a refused pack, for which the server is asked first at the next start.
+std::string AskAgainFile() { return engine::TheBundleCache().Folder() + "/ask-again-bundle"; }
+
+bool Names(const std::string& file, const std::string& name) {
+  return engine::ReadFile(file, 256) == name;
+}
+
+void Write(const std::string& file, const std::string& name) {
+  if (const auto error = engine::ReplaceFile(file, name)) {
+    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
+  }
+}
 
 void Forget(const std::string& file) {
   std::error_code ignored;
@@ -76,11 +93,17 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
   const std::string address =
       url->value_or(engine::TheBuildSettings().contentUrl) + name + ".bundle";
   Log("url: " + address);
-  engine::BundleRequest request(address, name, CacheKey(name));
+  // A copy with a refused pack serves only where the server gives no sound one, and until that
+  // one has led to the menu.
+  const engine::BundleCache& cache = engine::TheBundleCache();
+  const bool again = Names(AskAgainFile(), name) && InternetManager::IsInternetWorking() &&
+                     cache.Holds(CacheKey(name));
+  engine::BundleRequest request(address, name, again ? CandidateKey(name) : CacheKey(name),
+                                again ? cache.PathOf(CacheKey(name)) : "");
   // A cached bundle needs no network and shows no progress; nor does the check of one that came.
   while (!request.Done()) {
     if (request.Downloading()) {
-      if (!InternetManager::IsInternetWorking()) co_return OnLoadFailed();
+      if (!again && !InternetManager::IsInternetWorking()) co_return OnLoadFailed();
       Log("Progres: " + engine::ToText(request.Progress()));
       showProgress(request.Progress());
     }
@@ -91,6 +114,8 @@ engine::Task<> ContentBundleManager::DownloadBundle(std::string name,
   const Bundle bundle = request.Finish();
   if (!bundle) co_return OnLoadFailed();
   Hold(bundle);
+  candidate = again && !request.Cached();
+  if (again && !*candidate) Forget(cache.PathOf(CandidateKey(name)));
   onCompleteLoad(bundle, request.Cached());
 }
 
@@ -132,48 +157,84 @@ void ContentBundleManager::BeginTrial() {
   if (!*activeBundle) return;
   const std::string& name = (*activeBundle)->Name();
   // One that has led to the menu is proven: a start that ends on its way to a scene, as when the
-  // app is closed during a fade, costs it no second download.
-  if (LastGood() == name) return;
-  if (const auto error = engine::ReplaceFile(OnTrialFile(), name)) {
-    Log("Cannot keep the name of the bundle " + name + ": " + error.message());
-  }
+  // app is closed during a fade, costs it no second download. A candidate is asked for again
+  // until it has led there.
+  if (!Proven() && !*candidate) Write(OnTrialFile(), name);
 }
 
 void ContentBundleManager::EndTrial() { Forget(OnTrialFile()); }
 
 void ContentBundleManager::RetryFailedTrial(const std::string& name) {
-  if (engine::ReadFile(OnTrialFile(), 256) != name) return;
+  if (!Names(OnTrialFile(), name)) return;
   Log("The bundle " + name + " did not lead to a scene, and is asked for again");
   ForgetCached(name);
 }
 
 void ContentBundleManager::ReachedTheMenu() {
   const Bundle& bundle = *activeBundle;
-  if (!bundle || LastGood() == bundle->Name()) return;
-  if (const auto error = engine::ReplaceFile(LastGoodFile(), bundle->Name())) {
-    Log("Cannot keep the name of the bundle " + bundle->Name() + ": " + error.message());
+  if (!bundle) return;
+  reached = bundle->Name();
+  if (std::exchange(*candidate, false)) {
+    const engine::BundleCache& cache = engine::TheBundleCache();
+    std::error_code error;
+    // The open file serves on under its new name.
+    std::filesystem::rename(cache.PathOf(CandidateKey(bundle->Name())),
+                            cache.PathOf(CacheKey(bundle->Name())), error);
+    if (error) Log("Cannot keep the bundle " + bundle->Name() + ": " + error.message());
+    Forget(AskAgainFile());
   }
+  if (LastGood() == bundle->Name()) return;
+  Write(LastGoodFile(), bundle->Name());
   ForgetEarlierContent(bundle->Name());
 }
 
-engine::Task<bool> ContentBundleManager::LetGo() {
+bool ContentBundleManager::Proven() {
+  const Bundle& bundle = *activeBundle;
+  return bundle && !*candidate && (*reached == bundle->Name() || LastGood() == bundle->Name());
+}
+
+void ContentBundleManager::AskAgain() {
+  if (*activeBundle && !Names(AskAgainFile(), (*activeBundle)->Name())) {
+    Write(AskAgainFile(), (*activeBundle)->Name());
+  }
+}
+
+engine::Task<bool> ContentBundleManager::LetGo(bool passing) {
   if (!*activeBundle) co_return false;
   const std::string name = (*activeBundle)->Name();
   Log("The bundle " + name + " is let go of");
   refused->insert(name);
+  if (Proven()) {
+    // It is what the child has had: kept, since nothing else is known to be better.
+    if (!passing) AskAgain();
+    Hold(nullptr);
+    co_return false;
+  }
+  const bool wasCandidate = *candidate;
   Hold(nullptr);
   engine::UnloadUnusedAssets();
-  ForgetCached(name);
-
-  const std::string earlier = LastGood();
-  if (earlier.empty()) co_return false;
-  if (refused->contains(earlier)) co_return false;
-  engine::BundleCheck check(earlier, engine::TheBundleCache().PathOf(CacheKey(earlier)));
+  const engine::BundleCache& cache = engine::TheBundleCache();
+  std::string earlier = LastGood();
+  std::string earlierPath = cache.PathOf(CacheKey(earlier));
+  if (wasCandidate) {
+    // The copy that it was to replace has led to the menu, and serves on. The server is asked
+    // again at the next start.
+    if (!passing) Forget(cache.PathOf(CandidateKey(name)));
+    earlier = name;
+    earlierPath = cache.PathOf(CacheKey(name));
+  } else {
+    // Memory that ran short, or a file unreadable this time, says nothing against the bundle:
+    // its copy is kept, and tried again at the next start.
+    passing ? EndTrial() : ForgetCached(name);
+    if (earlier.empty() || refused->contains(earlier)) co_return false;
+  }
+  engine::BundleCheck check(earlier, earlierPath);
   while (!check.Done()) co_await engine::NextFrame();
   const Bundle bundle = check.Take();
   if (!bundle) {
+    // Kept all the same: the check may have failed for want of memory. A newer bundle that leads
+    // to the menu makes it go.
     refused->insert(earlier);
-    ForgetCached(earlier);
     co_return false;
   }
   Hold(bundle);
@@ -190,7 +251,8 @@ void ContentBundleManager::ForgetCached(const std::string& name) {
   engine::TheBundleCache().Clear(
       [own = CacheKey(name).entry](const std::string& entry) { return entry == own; });
   if (LastGood() == name) Forget(LastGoodFile());
-  if (engine::ReadFile(OnTrialFile(), 256) == name) Forget(OnTrialFile());
+  if (Names(OnTrialFile(), name)) Forget(OnTrialFile());
+  if (Names(AskAgainFile(), name)) Forget(AskAgainFile());
 }
 
 bool ContentBundleManager::IsHeld(const std::string& name) {
@@ -198,6 +260,7 @@ bool ContentBundleManager::IsHeld(const std::string& name) {
 }
 
 void ContentBundleManager::Hold(Bundle bundle) {
+  candidate = false;
   if (*activeBundle) engine::TheResources().Unmount(*activeBundle);
   if (bundle) engine::TheResources().Mount(bundle);
   activeBundle = std::move(bundle);

@@ -42,7 +42,7 @@ class ContentBundleManager : public engine::Component {
   static void ForgetEarlierContent(const std::string& name);
   /// A scene of the held bundle is on its way. Until `EndTrial`, a file beside the cache names the
   /// bundle, so that a start that ends meanwhile, by a crash or a kill too, leaves word of it; but
-  /// not for the bundle that has led to the menu already.
+  /// not for a bundle that has led to the menu already (`Proven`).
   static void BeginTrial();
   static void EndTrial();
   /// When the last start ended on the way to a scene of this bundle, deletes its cached copy, so
@@ -51,11 +51,19 @@ class ContentBundleManager : public engine::Component {
   /// The held bundle has led to a menu that takes touches: it is the one to fall back on from now
   /// on, and the earlier ones are forgotten.
   static void ReachedTheMenu();
-  /// The held bundle cannot be used: its data was refused, or a start with it did not reach the
-  /// menu. Unloads it and deletes its cached copy, so that the next start asks the server again;
-  /// this run it is not asked for again. Then holds the last bundle that reached the menu instead,
-  /// where the cache has a sound one, and says whether it does.
-  static engine::Task<bool> LetGo();
+  /// Whether the held bundle has led to a menu, in this run or an earlier one.
+  static bool Proven();
+  /// A pack of the held bundle, which has led to the menu, was refused. The bundle is kept for its
+  /// other packs, and the next start asks the server for it before it takes the cached copy. A
+  /// sound answer serves instead, and takes the copy's place once it has led to the menu; offline,
+  /// or where the answer fails, the cached copy serves.
+  static void AskAgain();
+  /// The held bundle cannot be used here: its data was refused, or a start with it did not reach
+  /// the menu. Unloads it; this run it is not asked for again. One that has led to a menu is kept,
+  /// and asked for again. One that has not is deleted from the cache, so that the next start asks
+  /// the server again, unless what failed was `passing`. Then holds the last bundle that reached
+  /// the menu instead, where the cache has a sound one, and says whether it does.
+  static engine::Task<bool> LetGo(bool passing);
   /// Loads a bundle that came with the app.
   static engine::Task<> LoadLocalBundle(std::string name, engine::CallbackOf<Bundle> onCompleteLoad,
                                         engine::Callback OnLoadFailed);
@@ -83,6 +91,11 @@ class ContentBundleManager : public engine::Component {
   static inline engine::Static<std::optional<std::string>> url;
   /// The bundles let go of in this run.
   static inline engine::Static<std::set<std::string>> refused;
+  /// The bundle that led to the menu in this run, whether or not that could be written down.
+  static inline engine::Static<std::string> reached;
+  /// The held bundle is a new copy from the server of one that the cache holds, and has not yet
+  /// led to the menu.
+  static inline engine::Static<bool> candidate;
 };
 
 }  // namespace TesselUtils

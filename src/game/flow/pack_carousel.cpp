@@ -72,8 +72,29 @@ void Scroll::Describe(Fields& fields) {
       if (wrong.empty()) wrong = CheckChild<PackBlockAnimation>(*tile, 0, "the tile's greeting");
       if (!wrong.empty()) return wrong;
     }
-    return {};
+    return CheckPacks();
   });
+}
+
+std::string Scroll::CheckPacks() const {
+  // The pack that a tap opens goes by the tile's place, so each tile must stand where its pack
+  // does.
+  const PackGameRoutineController* packs = PackGameRoutineController::Component->Get();
+  if (!packs || packs->packNames.empty()) return {};  // Nothing to hold the tiles against.
+  const std::size_t used =
+      std::min<std::size_t>(objects.size(), PackGameRoutineController::kPackCount);
+  for (std::size_t place = 0; place < used; ++place) {
+    const std::string& tile = objects[place]->name;
+    if (place >= packs->packNames.size()) {
+      return "the tile " + tile + " stands at place " + std::to_string(place) +
+             ", which has no pack";
+    }
+    if (tile != packs->packNames[place]) {
+      return "the tile " + tile + " stands at place " + std::to_string(place) +
+             ", which is the pack " + packs->packNames[place] + "'s";
+    }
+  }
+  return {};
 }
 
 void Scroll::OnCreate() {

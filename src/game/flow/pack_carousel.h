@@ -76,6 +76,8 @@ class Scroll : public TesselUtils::CustomScrollView::MenuScrollview {
   void OnInnerItemReleased(Object*) override {}
 
  private:
+  /// What is wrong where a tile stands at another place than the pack that it names.
+  std::string CheckPacks() const;
   Task<> HoldTouchesForEntry();
   Task<> TurnOnLevelChanger();
   Task<> LeaveForPack();

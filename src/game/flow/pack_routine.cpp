@@ -1,5 +1,7 @@
 #include "game/flow/pack_routine.h"
 
+#include <algorithm>
+
 #include "engine/assets/data.h"
 #include "engine/scene/loader.h"
 #include "engine/services/preferences.h"
@@ -52,8 +54,13 @@ void PackGameRoutineController::SetCurrentPack(int index) {
 }
 
 void PackGameRoutineController::IncrementIndex() {
-  i = i < kPackCount - 1 ? i + 1 : 0;
+  i = i < PackCount() - 1 ? i + 1 : 0;
   SaveIndex();
+}
+
+int PackGameRoutineController::PackCount() const {
+  // As many as the menu shows.
+  return packNames.empty() ? kPackCount : std::min(static_cast<int>(packNames.size()), kPackCount);
 }
 
 void PackGameRoutineController::SaveIndex() const {
@@ -66,21 +73,34 @@ Task<> PackGameRoutineController::SaveIndexNextFrame() {
   SaveIndex();
 }
 
-Task<bool> PackGameRoutineController::LoadCurrentPackResources(int index) {
-  bool all = true;
+Task<PackGameRoutineController::Preload> PackGameRoutineController::LoadCurrentPackResources(
+    int index) {
+  Preload outcome = Preload::Whole;
   for (std::size_t j = 0; j < objectsNames.size(); ++j) {
     const std::string kind = objectsNames[j];
+    if (j >= sceneNumbers.size()) {
+      LogError("There is no scene number for the " + kind);
+      outcome = Preload::Refused;
+      continue;
+    }
+    if (sceneNumbers[j] != index || packObjects.contains(kind)) continue;
+    if (i < 0 || i >= std::ssize(packNames)) {
+      LogError("There is no pack " + std::to_string(i) + " to load the " + kind + " of");
+      outcome = Preload::Refused;
+      continue;
+    }
     try {
-      if (sceneNumbers.at(j) != index || packObjects.contains(kind)) continue;
-      const ObjectTemplate loaded = LoadTemplate("packs/" + packNames.at(i) + "/" + kind);
+      const ObjectTemplate loaded = LoadTemplate("packs/" + packNames[i] + "/" + kind);
       packObjects.emplace(loaded->name, loaded);
     } catch (const std::exception& failure) {
-      LogError("Cannot load the " + kind + " of pack " + std::to_string(i) + ": " + failure.what());
-      all = false;
+      LogError("Cannot load the " + kind + " of pack " + packNames[i] + ": " + failure.what());
+      if (outcome == Preload::Whole || !IsPassing(failure)) {
+        outcome = IsPassing(failure) ? Preload::Passing : Preload::Refused;
+      }
     }
     co_await NextFrame();
   }
-  co_return all;
+  co_return outcome;
 }
 
 ObjectTemplate PackGameRoutineController::GetObjectWithName(InitForPackObjects::Names name) const {

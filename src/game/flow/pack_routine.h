@@ -43,9 +43,13 @@ class PackGameRoutineController : public Component {
   void IncrementIndex();
   int GetCurrentIndex() const { return i; }
 
+  /// How a preload went: every template came; one was refused for its content; or one failed for
+  /// a passing reason, such as memory that ran short or a file unreadable this time.
+  enum class Preload { Whole, Refused, Passing };
+
   /// Loads the templates listed for a scene number, one a frame. One that fails is logged and left
-  /// out, and then the answer is false.
-  Task<bool> LoadCurrentPackResources(int index);
+  /// out, and the answer says how the worst one failed.
+  Task<Preload> LoadCurrentPackResources(int index);
   /// None when it is not held.
   ObjectTemplate GetObjectWithName(InitForPackObjects::Names name) const;
 
@@ -66,6 +70,7 @@ class PackGameRoutineController : public Component {
 
  private:
   void SaveIndex() const;
+  int PackCount() const;
   Task<> SaveIndexNextFrame();
 
   std::map<std::string, ObjectTemplate, std::less<>> packObjects;

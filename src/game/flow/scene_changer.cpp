@@ -4,6 +4,7 @@
 #include "game/flow/content_bundle_manager.h"
 #include "game/flow/pack_routine.h"
 
+using TesselUtils::ContentBundleManager;
 using TesselUtils::SceneTransition;
 
 LUMO_COMPONENT(SceneChanger);
@@ -51,32 +52,45 @@ Task<> SceneTransitionPuzzles::FadePreloadAndLoad(std::string nameOfScene, int i
   constexpr int kSettleMilliseconds = 200;
   if (layerColor) imageForTransition().color = *layerColor;
   previouSceneName = ActiveSceneName();
-  TesselUtils::ContentBundleManager::BeginTrial();
+  ContentBundleManager::BeginTrial();
   co_await FadeTo(transparent ? 0 : 1, duration / 2);
-  bool preloaded = true;
-  if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
-    preloaded = co_await packs->LoadCurrentPackResources(indexOfScene);
+  using Preload = PackGameRoutineController::Preload;
+  Preload preload = Preload::Whole;
+  PackGameRoutineController* packs = PackGameRoutineController::Component->Get();
+  if (packs) {
+    preload = co_await packs->LoadCurrentPackResources(indexOfScene);
   } else {
     LogError("There is no pack routine to preload for " + nameOfScene);
   }
+  preloadPassing_.reset();
   const int before = TheWorld().SceneCount();
-  // Without its pack's objects the scene would stand empty: its bundle is let go of. The app's
-  // own content has nothing to fall back on, and goes on without them.
-  if (preloaded || !*TesselUtils::ContentBundleManager::activeBundle) Load(nameOfScene);
+  // Without its pack's objects the scene would stand empty, and `LetGo` decides what comes
+  // instead. The app's own content has nothing to fall back on, and goes on without them.
+  if (preload == Preload::Whole || !*ContentBundleManager::activeBundle) {
+    Load(nameOfScene);
+  } else {
+    preloadPassing_ = preload == Preload::Passing;
+  }
   co_await Milliseconds(kSettleMilliseconds);
   co_await Settle(nameOfScene, before);
   co_await FadeBack(duration / 2);
 }
 
-Task<std::string> SceneTransitionPuzzles::LetGo(std::string) {
+Task<std::string> SceneTransitionPuzzles::LetGo(std::string refusedScene) {
   if (PackGameRoutineController* packs = PackGameRoutineController::Component->Get()) {
     packs->SetCurrentPack(packs->GetCurrentIndex());  // Drops the templates that it made.
   }
-  using TesselUtils::ContentBundleManager;
+  const bool passing = std::exchange(preloadPassing_, std::nullopt).value_or(SceneRefusalPassing());
   if (!*ContentBundleManager::activeBundle) co_return "";
-  if (co_await ContentBundleManager::LetGo()) {
-    co_return SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu);
+  const std::string& menu = SceneChanger::GetSceneName(SceneChanger::SceneEnum::menu);
+  // One pack that cannot be played costs only that pack: the child goes back to the menu of a
+  // bundle that has served it, where the other packs play on.
+  if (ContentBundleManager::Proven() && refusedScene != menu) {
+    Log("The scene " + refusedScene + " cannot be played, and the menu comes back");
+    if (!passing) ContentBundleManager::AskAgain();
+    co_return menu;
   }
+  if (co_await ContentBundleManager::LetGo(passing)) co_return menu;
   // Without a bundle the intro is all there is, and there it stands, as after a failed download.
   if (ActiveSceneName() == SceneChanger::GetSceneName(SceneChanger::SceneEnum::intro)) {
     Log("Download failed");

@@ -53,11 +53,16 @@ class SceneTransitionPuzzles : public TesselUtils::SceneTransition {
 
  protected:
   void OnCreate() override { instance = this; }
-  /// Lets go of the content bundle, and goes to the menu of the earlier one, or to the intro.
+  /// Goes back to the menu of a bundle that has served it; otherwise lets go of the content bundle,
+  /// and goes to the menu of the earlier one, or to the intro.
   Task<std::string> LetGo(std::string refusedScene) override;
   void Entered(const std::string& nameOfScene) override;
 
  private:
   Task<> FadePreloadAndLoad(std::string nameOfScene, int indexOfScene, bool transparent,
                             float duration, std::optional<Color> layerColor);
+
+  /// Whether the preload that kept a scene from loading failed for a passing reason; unset when
+  /// the scene's own build is what decides.
+  std::optional<bool> preloadPassing_;
 };

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include "desktop/curl_web.h"
 #include "engine/services/content_bundle.h"
 #include "engine/services/files.h"
@@ -6,6 +9,8 @@
 #include "game/core/native_bindings.h"
 #include "game/core/scene_transition.h"
 #include "game/flow/intro_scene.h"
+#include "game/flow/pack_carousel.h"
+#include "game/flow/scene_changer.h"
 #include "support/app_test.h"
 #include "support/loopback_server.h"
 #include "support/scratch.h"
@@ -14,6 +19,12 @@ namespace {
 
 using Reply = support::LoopbackServer::Reply;
 using TesselUtils::SceneTransition;
+
+/// Whether a change of scene is under way, or its fade not yet gone.
+bool Fading() {
+  return SceneTransition::IsChangingScene() ||
+         SceneTransition::_instance().imageForTransition().takesTouches;
+}
 
 /// The real intro scene and a real server, whose bundle holds a bare menu.
 class Intro : public support::AppTest {
@@ -47,6 +58,61 @@ class Intro : public support::AppTest {
     return RunUntilServed(TesselUtils::SceneTransition::IsChangingScene) &&
            RunUntil([] { return ActiveSceneName() == "MainMenu"; }, 1) &&
            RunUntil([this] { return TimesLogged("fading out white") > 0; }, 1);
+  }
+
+  /// The shipped pack routine holds the real packs: the first two stand for all. Filling keeps
+  /// apart what a reader of the file might hold at once.
+  static std::string Packs(const char* princess) {
+    const std::string filling(100'000, 'x');
+    return support::ZipOf({
+        {"scenes/MainMenu.yaml", R"(
+children:
+  - {name: EventSystem, components: {EventSystem: {}}}
+  - {name: Ways, components: {SceneChanger: {thisScene: dressing}}})"},
+        {"filling.txt", filling},
+        {"packs/princess/character.yaml", princess},
+        {"more-filling.txt", filling},
+        {"scenes/dress-up.yaml", R"(
+children:
+  - {name: EventSystem, components: {EventSystem: {}}}
+  - {name: Place, components: {InitForPackObjects: {nameOfObject: character}}})"},
+        {"packs/pirate/character.yaml", "children: [{name: Pirate}]"},
+        {"packs/pirate/closet.yaml", ""},
+        {"packs/princess/closet.yaml", ""},
+    });
+  }
+  /// Chooses the pack in the menu, and says whose character the scene after it shows.
+  std::string Play(int pack) {
+    Scroll::PackWithIdSelected(pack);
+    SceneChanger::MoveToNewScene();
+    if (!RunUntil([] { return !Fading(); }, 5)) return "still changing";
+    Run(0.5f);
+    const Object* place = FindObject("Place");
+    const std::string seen = !place                      ? ActiveSceneName()
+                             : place->Children().empty() ? "nobody"
+                                                         : place->Child(0).Child(0).name;
+    if (place) {
+      EXPECT_TRUE(SceneTransition::_instance().LoadSceneWithTransition("MainMenu"));
+    }
+    EXPECT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu" && !Fading(); }, 5));
+    return seen;
+  }
+  /// Changes a byte of a file in the cached copy, where the copy that serves reads it.
+  void Damage(const std::string& file) const {
+    const std::string copy =
+        PersistentDataFolder() + "/" + name + "-scene/" + std::string(32, '0') + ".bundle";
+    std::fstream zip(copy, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(zip)), {});
+    // The file is stored as it is, after its own header, which its name ends.
+    const auto at = bytes.find(file);
+    ASSERT_NE(at, std::string::npos);
+    const auto word = [&bytes](std::size_t from) {
+      return static_cast<unsigned char>(bytes[from]) | static_cast<unsigned char>(bytes[from + 1])
+                                                           << 8;
+    };
+    const std::size_t header = at - 30;
+    zip.seekp(static_cast<std::streamoff>(header + 30 + word(header + 26) + word(header + 28)));
+    zip.put('~');
   }
 
   static constexpr char kMenu[] =
@@ -194,6 +260,76 @@ TEST_F(Intro, AnUpdateThatCannotBeUsedFallsBackOnTheLastBundleThatReachedTheMenu
   EXPECT_EQ(TimesLogged("serves instead"), 0);
   EXPECT_FALSE(FolderExists(PersistentDataFolder() + "/" + name + "-scene"));
   EXPECT_TRUE(FolderExists(PersistentDataFolder() + "/" + update + "-scene"));
+}
+
+TEST_F(Intro, APackRefusedAfterTheMenuCostsOnlyThatPackUntilAMendedBundleReplacesIt) {
+  const std::string entry = PersistentDataFolder() + "/" + name + "-scene";
+
+  server.Serve(path, {Packs("children: [{name: Princess, scale: nan}]")});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(Play(0), "Pirate");
+  EXPECT_EQ(Play(1), "MainMenu") << "the child is back in the menu";
+  EXPECT_THAT(TakeErrors(),
+              testing::Contains(testing::StartsWith("Cannot load the character of pack princess")));
+  EXPECT_EQ(Play(0), "Pirate") << "the other packs play on";
+  EXPECT_TRUE(FolderExists(entry));
+
+  Network().offline = true;
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(Play(0), "Pirate");
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  // A copy from the server whose menu is refused leaves the child what the cached one gave.
+  Network().offline = false;
+  server.Serve(path, {support::ZipOf({{"scenes/MainMenu.yaml", "children: [{scale: nan}]"}})});
+  Launch();
+  ASSERT_TRUE(RunUntilServed(SceneTransition::IsChangingScene));
+  ASSERT_TRUE(RunUntil([this] { return TimesLogged("is let go of") == 1; }, 2));
+  ASSERT_TRUE(RunUntilServed([this] { return TimesLogged("serves instead") == 1; }));
+  TakeErrors();
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "MainMenu" && !Fading(); }, 5));
+  EXPECT_EQ(Play(0), "Pirate");
+  EXPECT_EQ(server.Requests().size(), 2u);
+
+  server.Serve(path, {Packs("children: [{name: Princess}]")});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 3u) << "the server is asked again";
+  EXPECT_EQ(Play(1), "Princess");
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  EXPECT_EQ(server.Requests().size(), 3u) << "and then no more";
+  EXPECT_EQ(Play(1), "Princess");
+  EXPECT_FALSE(FileExists(entry + "/candidate.bundle"));
+}
+
+TEST_F(Intro, AFileThatCannotBeReadThisTimeDeletesNothing) {
+  const std::string entry = PersistentDataFolder() + "/" + name + "-scene";
+  server.Serve(path, {Packs("children: [{name: Princess}]")});
+  Launch();
+  ASSERT_TRUE(ReachesTheMenu());
+  Damage("packs/princess/character.yaml");
+  EXPECT_EQ(Play(1), "MainMenu");
+  EXPECT_THAT(
+      TakeErrors(),
+      testing::Contains(testing::HasSubstr("cannot read packs/princess/character.yaml this time")));
+  EXPECT_EQ(Play(0), "Pirate");
+  EXPECT_FALSE(FileExists(PersistentDataFolder() + "/ask-again-bundle"));
+
+  // Before the menu, with no other bundle to fall back on.
+  ASSERT_TRUE(FolderExists(entry));
+  std::filesystem::remove_all(entry);
+  std::filesystem::remove(PersistentDataFolder() + "/menu-bundle");
+  Launch();
+  ASSERT_TRUE(RunUntilServed(SceneTransition::IsChangingScene));
+  Damage("scenes/MainMenu.yaml");
+  EXPECT_TRUE(RunUntil([this] { return TimesLogged("Download failed") == 1; }, 3));
+  EXPECT_THAT(TakeErrors(),
+              testing::Contains(testing::HasSubstr("cannot read scenes/MainMenu.yaml this time")));
+  EXPECT_TRUE(FolderExists(entry));
+  EXPECT_FALSE(FileExists(PersistentDataFolder() + "/trial-bundle"));
 }
 
 TEST_F(Intro, StartsWithItsShippedResourcesServedFromAnArchive) {

@@ -1,3 +1,4 @@
+#include "engine/assets/data.h"
 #include "engine/services/localisation.h"
 #include "engine/services/preferences.h"
 #include "engine/services/services.h"
@@ -14,6 +15,19 @@ namespace {
 
 using Velmora::tessel_utils::QuitGameScreen::QuitGamePopup;
 
+/// The packs in the order of the menu's own tiles.
+std::vector<std::string> PacksOfTheMenu() {
+  std::vector<std::string> packs;
+  const engine::Data menu = engine::Data::Load("scenes/MainMenu");
+  for (const engine::Data& root : menu["children"].Items()) {
+    const engine::Data* components = root.Find("components");
+    const engine::Data* carousel = components ? components->Find("Scroll") : nullptr;
+    if (!carousel) continue;
+    for (const engine::Data& tile : (*carousel)["objects"].Items()) packs.push_back(tile.Text());
+  }
+  return packs;
+}
+
 class Menu : public support::AppTest {
  protected:
   /// The real menu, without the intro before it or a pack's objects after it.
@@ -21,13 +35,19 @@ class Menu : public support::AppTest {
     Restart();
     ThePreferences().SetInt("last_pack", lastPack);
     AddFile("scenes/dress-up.yaml", "extends: stage");
+    EnterPacks(packs);
+    ASSERT_TRUE(app->Start("MainMenu"));
+    Run(seconds);
+  }
+  void EnterPacks(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& pack : names) list += (list.empty() ? "" : ", ") + pack;
     EnterScene(R"(
   - {name: Back Key, components: {EscapeButtonClickHandler: {}}}
   - name: Packs
-    components: {PackGameRoutineController: {packNames: [a, b, c, d, e, f, g, h, i, j, k, l, m]}})");
+    components: {PackGameRoutineController: {packNames: [)" +
+               list + "]}}");
     Frames();
-    ASSERT_TRUE(app->Start("MainMenu"));
-    Run(seconds);
   }
   static Object& Tile(int pack) { return *The<Scroll>().objects.at(pack); }
   static float TileX(int pack) { return Tile(pack).WorldPosition().x; }
@@ -38,6 +58,10 @@ class Menu : public support::AppTest {
     Send(InputEvent::Kind::BackKey);
     Run(0.7f);
   }
+
+  const std::vector<std::string> packs = PacksOfTheMenu();
+  /// The index of the last pack.
+  const int last = static_cast<int>(packs.size()) - 1;
 };
 
 TEST_F(Menu, IsReachedThroughTheIntroAndItsDownloadInTheDevicesLanguage) {
@@ -66,8 +90,13 @@ TEST_F(Menu, IsNotReachedWhenTheDownloadFails) {
 }
 
 TEST_F(Menu, OpensOnTheLastPackWithItsNeighboursFlyingInFromTheirOwnSides) {
-  const std::array<int, 4> cases[] = {
-      {7, 6, 7, 8}, {0, 12, 0, 1}, {12, 11, 12, 0}, {99, 11, 12, 0}, {-5, 12, 0, 1}};
+  ASSERT_GE(packs.size(), 3u);
+  const int middle = last / 2;
+  const std::array<int, 4> cases[] = {{middle, middle - 1, middle, middle + 1},
+                                      {0, last, 0, 1},
+                                      {last, last - 1, last, 0},
+                                      {99, last - 1, last, 0},
+                                      {-5, last, 0, 1}};
   for (const auto& [saved, left, middle, right] : cases) {
     SCOPED_TRACE(saved);
     Open(saved, 0.15f);
@@ -98,22 +127,22 @@ TEST_F(Menu, SnapsToTheNearestTileAfterADragAndCarriesOnAfterAFling) {
   Open(0);
   Drag({-2, 0}, {2, 0});
   Run(1.1f);
-  EXPECT_NEAR(TileX(12), 0, 0.01f);
+  EXPECT_NEAR(TileX(last), 0, 0.01f);
 
   Press({0, 0});
   for (int step = 1; step <= 5; ++step) MoveTo({step * 1.0f, 0});
   Release({5, 0});
   Run(1.1f);
-  EXPECT_NEAR(TileX(8), 0, 0.01f) << "one tile dragged and, at most, three flung";
+  EXPECT_NEAR(TileX(last - 4), 0, 0.01f) << "one tile dragged and, at most, three flung";
 }
 
 TEST_F(Menu, TheSnapAfterADragTakesASecond) {
   Open(0);
   Drag({-2, 0}, {2, 0});
   Run(0.8f);
-  EXPECT_GT(std::abs(TileX(12)), 0.02f) << "still on its way";
+  EXPECT_GT(std::abs(TileX(last)), 0.02f) << "still on its way";
   Run(0.3f);
-  EXPECT_NEAR(TileX(12), 0, 0.01f);
+  EXPECT_NEAR(TileX(last), 0, 0.01f);
 }
 
 TEST_F(Menu, ATapFetchesANeighbourAndASecondTapOpensItsPack) {
@@ -129,6 +158,26 @@ TEST_F(Menu, ATapFetchesANeighbourAndASecondTapOpensItsPack) {
   Tap(Tile(4));
   ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "dress-up"; }, 2));
   EXPECT_EQ(ThePreferences().GetInt("last_pack"), 3);
+}
+
+TEST_F(Menu, RefusesATileThatStandsWhereAnotherPackDoesWithItsFileAndLine) {
+  ASSERT_GE(packs.size(), 2u);
+  std::vector<std::string> swapped = packs;
+  std::swap(swapped[0], swapped[1]);
+  const std::vector<std::string> shorter(packs.begin(), packs.end() - 1);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {swapped, "the tile " + packs[0] + " stands at place 0, which is the pack " + packs[1]},
+      {shorter, "the tile " + packs.back() + " stands at place " + std::to_string(last) +
+                    ", which has no pack"}};
+  for (const auto& [names, refusal] : cases) {
+    SCOPED_TRACE(refusal);
+    Restart();
+    EnterPacks(names);
+    EXPECT_FALSE(app->Start("MainMenu"));
+    EXPECT_THAT(TakeErrors(),
+                testing::Contains(testing::AllOf(testing::StartsWith("scenes/MainMenu.yaml:"),
+                                                 testing::HasSubstr(refusal))));
+  }
 }
 
 TEST_F(Menu, ShowsOneFireflyWhetherTheGateIsOpenOrNotOnEveryScreen) {

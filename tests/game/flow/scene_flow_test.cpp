@@ -217,7 +217,7 @@ TEST_F(SceneFlow, AChangeBegunDuringTheLastOnesFadeBackKeepsTheInputLocked) {
 }
 
 TEST_F(SceneFlow, AfterTheLastPackComesTheFirst) {
-  Packs().SetCurrentPack(12);
+  Packs().SetCurrentPack(static_cast<int>(Packs().packNames.size()) - 1);
   The<ButtonToNextInMenu>().Action();
   EXPECT_EQ(ThePreferences().GetInt("last_pack", -1), 0);
   ExpectToSettleIn("MainMenu");

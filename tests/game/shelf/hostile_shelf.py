@@ -11,7 +11,8 @@ The badge is the same in all.
 
 With `--pictures`, a folder of files such as `make-hostile-pictures` writes, each file also gets a
 shelf of its name where it is every banner and icon, and `photo.jpg` a shelf named `many` of N apps
-(200 unless told). With `--url`, the documents give addresses below URL, which serves OUT, instead
+(200 unless told). `slow-photo.jpg` is the badge too, and gets a second shelf of 60 apps,
+`slow-photo-60`. With `--url`, the documents give addresses below URL, which serves OUT, instead
 of `file://` ones: `python3 -m http.server --bind 127.0.0.1 --directory OUT PORT`, and then
 `--shelf-url URL/honest`.
 """
@@ -47,8 +48,8 @@ def huge_png(colour):
             chunk(b"IEND", b""))
 
 
-def lay_out(baked, out, picture, url=None, names=MORE_APPS):
-    """`picture` is every banner and icon, or None for the baked ones."""
+def lay_out(baked, out, picture, url=None, names=MORE_APPS, badge=False):
+    """`picture` is every banner and icon, or None for the baked ones; with `badge`, the badge too."""
     content = json.loads((baked / "content.en.json").read_text())
     apps = content["apps"]
     for index, name in enumerate(names):
@@ -63,7 +64,10 @@ def lay_out(baked, out, picture, url=None, names=MORE_APPS):
         apps.append(twin)
     images = out / "images"
     images.mkdir(parents=True, exist_ok=True)
-    shutil.copy(baked / "images" / content["badge"], images / content["badge"])
+    if badge:
+        (images / content["badge"]).write_bytes(picture)
+    else:
+        shutil.copy(baked / "images" / content["badge"], images / content["badge"])
     for index, app in enumerate(apps):
         for key in ("icon", "banner"):
             if picture:
@@ -97,7 +101,12 @@ def main():
     lay_out(baked, out / "hostile", huge_png((120, 190, 90)), url)
     if options.pictures:
         for file in sorted(options.pictures.iterdir()):
-            if file.name != "photo.jpg":
+            if file.name == "slow-photo.jpg":
+                slow = file.read_bytes()
+                lay_out(baked, out / file.stem, slow, url, badge=True)
+                names = [f"app{i}" for i in range(60 - 4)]
+                lay_out(baked, out / "slow-photo-60", slow, url, names, badge=True)
+            elif file.name != "photo.jpg":
                 lay_out(baked, out / file.stem, file.read_bytes(), url)
         photo = (options.pictures / "photo.jpg").read_bytes()
         names = [f"app{i}" for i in range(options.apps - 4)]

@@ -231,7 +231,9 @@ TEST_F(ShelfService, ANewDocumentThatFailsLeavesTheOldOneAndItsHashAndIsAskedFor
 TEST_F(ShelfService, AStalledImageHoldsUpTheNextRequestButNoFrameAndIsGivenUp) {
   server.Serve("/img/a-wide.png", {.body = Picture("slow"), .allowedBytes = 8});
   Start();
-  PlayUntil([&] { return Requests().size() >= 4; });
+  // Once written on this machine, the bytes wait for the game's next poll: it hears them then,
+  // and not at some later time that a busy machine chooses.
+  PlayUntil([&] { return server.Sent("/img/a-wide.png") >= 8; });
   frameSeconds = 0.1f;
   Run(10);
   EXPECT_EQ(Requests().back(), "/img/a-wide.png");
@@ -354,7 +356,7 @@ TEST_F(ShelfService, ATooLargeAnswerIsSettledOnceAndAFailureThatPassesIsAskedFor
   server.Serve("/img/b-icon.png", {.body = "Busy", .status = 503});
   RunApp("HTTP 503");
   EXPECT_EQ(Requests(), everything);
-  EXPECT_EQ(TimesLogged("The answer is too large"), 2);
+  EXPECT_EQ(TimesLogged("The answer is too large"), 2) << testing::PrintToString(log);
 
   server.Serve("/img/b-wide.png", {Picture("b-wide")});
   server.Serve("/img/b-icon.png", {Picture("b-icon")});

@@ -7,6 +7,8 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstring>
 #include <stdexcept>
@@ -36,6 +38,22 @@ std::vector<Byte> Pixels(Look look, int channels, bool varyingAlpha = false) {
         }
         *at++ = value;
       }
+    }
+  }
+  return pixels;
+}
+
+/// Opaque in the middle and fading out towards the corners, as a soft cut-out: many levels,
+/// smooth enough that an encoder compresses them best by prediction, not as a palette.
+std::vector<Byte> SoftAlphaPixels(Look look) {
+  std::vector<Byte> pixels = Pixels(look, 4);
+  const double middle[2] = {look.width / 2.0, look.height / 2.0};
+  const double spread = 2.0 * look.width * look.width / 9;
+  for (std::uint32_t y = 0; y < look.height; ++y) {
+    for (std::uint32_t x = 0; x < look.width; ++x) {
+      const double dx = x - middle[0], dy = y - middle[1];
+      pixels[(std::size_t{1} * y * look.width + x) * 4 + 3] =
+          static_cast<Byte>(255 * std::exp(-(dx * dx + dy * dy) / spread));
     }
   }
   return pixels;
@@ -153,7 +171,7 @@ struct JpegFailure {
   std::longjmp(reinterpret_cast<JpegFailure*>(jpeg->err)->jump, 1);
 }
 
-enum class JpegKind { Baseline, Progressive, Phone, Arithmetic, ManyScans, Cmyk, Given };
+enum class JpegKind { Baseline, Progressive, Phone, Arithmetic, ManyScans, SlowScans, Cmyk, Given };
 
 std::vector<jpeg_scan_info> ManyScans() {
   constexpr int kFirstBit = 9;
@@ -167,12 +185,23 @@ std::vector<jpeg_scan_info> ManyScans() {
   return scans;
 }
 
+/// 94 scans: the DC in ten bits, each of the 63 coefficients beside in one scan at half its
+/// precision, and the lowest 21 of them refined to the full.
+std::vector<jpeg_scan_info> SlowScans() {
+  std::vector<jpeg_scan_info> scans;
+  for (int bit = 9; bit >= 0; --bit)
+    scans.push_back({1, {0, 0, 0, 0}, 0, 0, bit == 9 ? 0 : bit + 1, bit});
+  for (int band = 1; band < 64; ++band) scans.push_back({1, {0, 0, 0, 0}, band, band, 0, 1});
+  for (int band = 1; band <= 21; ++band) scans.push_back({1, {0, 0, 0, 0}, band, band, 1, 0});
+  return scans;
+}
+
 std::string EncodeJpeg(Look look, JpegKind kind, const std::vector<Byte>* given = nullptr) {
   const bool cmyk = kind == JpegKind::Cmyk;
-  const bool grey = kind == JpegKind::ManyScans;
+  const bool grey = kind == JpegKind::ManyScans || kind == JpegKind::SlowScans;
   const int channels = cmyk || given ? 4 : grey ? 1 : 3;
   const std::vector<Byte> pixels = given ? *given : Pixels(look, channels);
-  const std::vector<jpeg_scan_info> scans = ManyScans();
+  const std::vector<jpeg_scan_info> scans = kind == JpegKind::SlowScans ? SlowScans() : ManyScans();
   jpeg_compress_struct jpeg{};
   JpegFailure failure{};
   jpeg.err = jpeg_std_error(&failure.manager);
@@ -201,7 +230,7 @@ std::string EncodeJpeg(Look look, JpegKind kind, const std::vector<Byte>* given 
     jpeg_simple_progression(&jpeg);
   } else if (kind == JpegKind::Arithmetic) {
     jpeg.arith_code = TRUE;
-  } else if (kind == JpegKind::ManyScans) {
+  } else if (kind == JpegKind::ManyScans || kind == JpegKind::SlowScans) {
     jpeg.scan_info = scans.data();
     jpeg.num_scans = static_cast<int>(scans.size());
   }
@@ -336,6 +365,7 @@ std::string JpegOf(const std::vector<Byte>& rgba, std::uint32_t width, std::uint
 }
 std::string ProgressiveJpeg(Look look) { return EncodeJpeg(look, JpegKind::Progressive); }
 std::string JpegOfManyScans(Look look) { return EncodeJpeg(look, JpegKind::ManyScans); }
+std::string GreyJpegOfSlowScans(Look look) { return EncodeJpeg(look, JpegKind::SlowScans); }
 std::string CmykJpeg(Look look) { return EncodeJpeg(look, JpegKind::Cmyk); }
 
 std::string JpegWithFillBytes(Look look, std::uint32_t claimed) {
@@ -368,6 +398,36 @@ std::string LossyWebpWithAlpha(Look look) {
   return EncodeWebp([&](std::uint8_t** out) {
     return WebPEncodeRGBA(pixels.data(), look.width, look.height, 4 * look.width, 75, out);
   });
+}
+
+std::string LossyWebpWithFilteredAlpha(Look look) {
+  const std::vector<Byte> pixels = SoftAlphaPixels(look);
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) {
+    throw std::runtime_error("cannot make a WebP");
+  }
+  config.quality = 80;
+  config.alpha_compression = 1;
+  config.alpha_filtering = 1;
+  config.alpha_quality = 100;
+  picture.width = static_cast<int>(look.width);
+  picture.height = static_cast<int>(look.height);
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool made = WebPPictureImportRGBA(&picture, pixels.data(), 4 * picture.width) &&
+                    WebPEncode(&config, &picture);
+  std::string out = made ? std::string(reinterpret_cast<char*>(writer.mem), writer.size) : "";
+  WebPPictureFree(&picture);
+  WebPMemoryWriterClear(&writer);
+  if (out.empty()) throw std::runtime_error("cannot make a WebP");
+  return out;
+}
+
+std::string PngOfSoftAlpha(Look look) {
+  return EncodePngOf(SoftAlphaPixels(look), look.width, look.height, false);
 }
 
 std::string LossyWebp(Look look) {

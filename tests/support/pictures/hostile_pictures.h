@@ -47,6 +47,9 @@ std::string ProgressiveJpeg(Look look);
 /// Grey, and progressive in many small scans that are each legal: 10 of its DC and 10 of each of
 /// its 63 coefficients beside, 640 in all.
 std::string JpegOfManyScans(Look look);
+/// Grey and progressive in 94 scans, within the decoder's bound: each scan is another pass over
+/// all of its coefficients, 2 bytes a pixel.
+std::string GreyJpegOfSlowScans(Look look);
 /// CMYK, with the marker that says its ink is inverted, as photo software writes it.
 std::string CmykJpeg(Look look);
 /// A JPEG of `look` whose first marker is preceded by a fill byte and is a comment that hides a
@@ -57,6 +60,11 @@ std::string JpegWithFillBytes(Look look, std::uint32_t claimed);
 std::string LosslessWebp(Look look);
 /// Lossy, with an alpha plane that its decoder holds whole.
 std::string LossyWebpWithAlpha(Look look);
+/// Lossy, with a soft alpha compressed losslessly and filtered, as encoders make a smooth alpha:
+/// its decoder holds that alpha whole at 4 bytes a pixel, and once more at 1.
+std::string LossyWebpWithFilteredAlpha(Look look);
+/// The same pixels as a plain PNG.
+std::string PngOfSoftAlpha(Look look);
 /// Lossy, opaque.
 std::string LossyWebp(Look look);
 /// Lossless, in a container whose EXIF chunk says to turn it, as `TurnedPng`.

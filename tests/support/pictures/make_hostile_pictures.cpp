@@ -63,6 +63,19 @@ int main(int argc, char** argv) {
        [] {
          return TurnedJpeg({3024, 4032}, 6);
        }},
+      {"soft-alpha.webp",
+       [] {
+         return LossyWebpWithFilteredAlpha({4096, 3072});
+       }},
+      {"soft-alpha-plain.png",
+       [] {
+         return PngOfSoftAlpha({4096, 3072});
+       }},
+      // Honest in every part, and slow: each of its scans is a pass over 40 MB of coefficients.
+      {"slow-photo.jpg",
+       [] {
+         return GreyJpegOfSlowScans({5120, 4096});
+       }},
       {"screenshot.webp",
        [] {
          return LosslessWebp({2732, 2048});
