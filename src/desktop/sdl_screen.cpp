@@ -86,6 +86,7 @@ class SdlScreen::SdlTexture : public engine::Texture {
   SdlTexture& operator=(const SdlTexture&) = delete;
 
   engine::Vec2 Size() const override { return size_; }
+  bool Ready() const override { return handle_ != nullptr; }
   /// None until it has its pixels.
   SDL_Texture* Handle() const { return handle_; }
 

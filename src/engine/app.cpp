@@ -141,6 +141,7 @@ World& TheWorld() { return current->world; }
 Scheduler& TheScheduler() { return current->scheduler; }
 Tweener& TheTweener() { return current->tweener; }
 Pointer& ThePointer() { return current->pointer; }
+Painter& ThePainter() { return current->painter; }
 
 Preferences& ThePreferences() { return current->preferences; }
 Localisation& TheLocalisation() { return current->localisation; }

@@ -20,13 +20,15 @@ namespace support {
 
 using namespace engine;
 
-namespace {
-
 struct BlindTexture : Texture {
-  explicit BlindTexture(Vec2 pixels) : size(pixels) {}
+  explicit BlindTexture(Vec2 pixels, bool ready = true) : size(pixels), ready(ready) {}
   Vec2 Size() const override { return size; }
+  bool Ready() const override { return ready; }
   Vec2 size;
+  bool ready;
 };
+
+namespace {
 
 struct MemorySource : FileSource {
   explicit MemorySource(const std::map<std::string, std::string>& all) : files(all) {}
@@ -74,8 +76,26 @@ std::shared_ptr<Texture> BlindScreen::DecodeTexture(std::string_view file) {
 std::shared_ptr<Texture> BlindScreen::DecodeAhead(std::string file, Vec2 largest) {
   const auto size = SizeOfPicture(file);
   if (!size) return nullptr;
-  return std::make_shared<BlindTexture>(
-      Vec2(desktop::FitWithin(glm::ivec2(*size), glm::max(glm::ivec2(largest), glm::ivec2(1)))));
+  const auto texture = std::make_shared<BlindTexture>(
+      Vec2(desktop::FitWithin(glm::ivec2(*size), glm::max(glm::ivec2(largest), glm::ivec2(1)))),
+      false);
+  arrivals_.push_back(
+      {texture, Background<bool>([](const StopFlag&) { return true; }, {.waitAtLetGo = false})});
+  return texture;
+}
+
+void BlindScreen::Present(const DrawList& frame) {
+  std::erase_if(arrivals_, [](Arrival& each) {
+    if (!each.decode.Done()) return each.texture.expired();
+    if (const auto texture = each.texture.lock()) texture->ready = true;
+    return true;
+  });
+  lastFrame = frame;
+  if (std::ranges::any_of(frame.batches, [](const DrawList::Batch& batch) {
+        return batch.texture && !batch.texture->Ready();
+      })) {
+    ++framesLackingPixels;
+  }
 }
 
 Decoding BlindScreen::DecodeToFit(std::string path, Vec2 largest, bool keepFitted) {

@@ -52,9 +52,12 @@ class DrivenWork {
   std::vector<std::function<void()>> held_;
 };
 
+struct BlindTexture;
+
 /// Keeps the last frame and draws nothing. Whatever begins like a PNG header is a picture to it of
 /// the size that the header claims, and so is a WebP file. One from outside is decoded as low-
-/// priority work, to the size that a real screen would give it.
+/// priority work, to the size that a real screen would give it. A page decoded ahead is decoded as
+/// work of its own, and has its pixels from the first frame presented after that work is done.
 class BlindScreen : public engine::Screen {
  public:
   /// None for what it takes for no picture.
@@ -66,14 +69,23 @@ class BlindScreen : public engine::Screen {
   std::shared_ptr<engine::Texture> DecodeAhead(std::string file, engine::Vec2 largest) override;
   engine::Decoding DecodeToFit(std::string path, engine::Vec2 largest, bool keepFitted) override;
   std::shared_ptr<engine::Texture> MakeTexture(const engine::Bitmap& bitmap) override;
-  void Present(const engine::DrawList& frame) override { lastFrame = frame; }
+  void Present(const engine::DrawList& frame) override;
 
   engine::Vec2 size{1920, 1080};
   engine::DrawList lastFrame;
+  /// Frames presented with a texture that had no pixels yet.
+  int framesLackingPixels = 0;
   /// The paths of all decodes asked for.
   std::vector<std::string> decoded;
   /// Of those, the ones whose decode began: one that nobody waits for any more never does.
   std::shared_ptr<std::atomic<int>> decodesBegun = std::make_shared<std::atomic<int>>(0);
+
+ private:
+  struct Arrival {
+    std::weak_ptr<BlindTexture> texture;
+    engine::Background<bool> decode;
+  };
+  std::vector<Arrival> arrivals_;
 };
 
 /// A real app on a simulated clock, in a fresh data folder. It has all baked content mounted, the

@@ -26,6 +26,8 @@ class LazyScreen::Image {
     if (make_) texture_ = std::exchange(make_, nullptr)();
     return texture_.get();
   }
+  /// One yet to be made is made with its pixels when a frame is saved.
+  bool Ready() const { return make_ || !texture_ || texture_->Ready(); }
 
  private:
   Make make_;
@@ -44,6 +46,7 @@ class LazyScreen::Handle : public Texture {
   Handle& operator=(const Handle&) = delete;
 
   Vec2 Size() const override { return size_; }
+  bool Ready() const override { return image->Ready(); }
 
   const std::shared_ptr<Image> image;
 
@@ -83,8 +86,9 @@ std::shared_ptr<Texture> LazyScreen::DecodeAhead(std::string file, Vec2 largest)
   }
   const auto texture = real_.DecodeAhead(std::move(file), largest);
   if (!texture) return nullptr;
-  return std::make_shared<Handle>(std::make_shared<Image>([texture] { return texture; }),
-                                  texture->Size(), textureBytes_);
+  auto image = std::make_shared<Image>([texture] { return texture; });
+  image->Get();
+  return std::make_shared<Handle>(std::move(image), texture->Size(), textureBytes_);
 }
 
 std::shared_ptr<Texture> LazyScreen::MakeTexture(const engine::Bitmap& bitmap) {

@@ -55,6 +55,8 @@ class Texture {
  public:
   virtual ~Texture() = default;
   virtual Vec2 Size() const = 0;
+  /// Whether it has its pixels: a page decoded ahead has them only once its decode has come.
+  virtual bool Ready() const { return true; }
 };
 
 struct Vertex {

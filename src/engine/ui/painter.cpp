@@ -119,6 +119,12 @@ const std::shared_ptr<Texture>& Painter::Use(const std::shared_ptr<Page>& page) 
 
 void Painter::Foresee(const Sprite& sprite) {
   const std::shared_ptr<Page>& page = sprite.Shown().page;
+  if (awaited_) {
+    // As good as drawn, so that the budget keeps it for as long as it is brought. A texture that
+    // cannot be had is logged once and its place left empty: nothing will come.
+    if (const auto& texture = Use(page); texture && !texture->Ready()) ++*awaited_;
+    return;
+  }
   if (page->DecodedBytes() > 0) return;
   std::size_t bytes = page->Bytes();
   for (const std::weak_ptr<Page>& entry : loaded_) {
@@ -127,6 +133,17 @@ void Painter::Foresee(const Sprite& sprite) {
   if (bytes > Budget()) return;
   Use(page);
   page->lastNeeded = std::numeric_limits<long>::max();  // It stays until it has been drawn.
+}
+
+bool Painter::Bring(const std::function<void()>& foresee) {
+  awaited_ = 0;
+  try {
+    foresee();
+  } catch (...) {
+    awaited_.reset();
+    throw;
+  }
+  return std::exchange(awaited_, std::nullopt) == 0;
 }
 
 std::size_t Painter::Budget() const { return budget_; }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/assets/sprite.h"
@@ -27,6 +29,10 @@ class Painter {
   void Fill(const Rect& area);
   /// The sprite may be drawn later in this scene. Its page is loaded if the budget has room.
   void Foresee(const Sprite& sprite);
+  /// Runs `foresee`, in which each sprite foreseen has its page loaded whatever the budget, as one
+  /// drawn in this frame: for what is about to come in, and brought in each frame until it does.
+  /// True when all of those pages are on the screen, or never will be.
+  bool Bring(const std::function<void()>& foresee);
 
   /// The rect of the object being drawn.
   const Rect& Area() const { return area_; }
@@ -74,6 +80,11 @@ class Painter {
   Rect area_;
   Color color_ = kWhite;
   std::size_t budget_ = kPageBudgetBytes;
+  /// While `Bring` runs: how many of its pages have yet to come.
+  std::optional<int> awaited_;
 };
+
+/// The running app's.
+Painter& ThePainter();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ranges>
 
+#include "engine/base/frame.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -66,6 +67,21 @@ void ForeseeScene(Painter& painter) {
       graphic->Foresee(painter);
     }
   }
+}
+
+bool BringIn(Painter& painter, const Object& panel) {
+  return painter.Bring([&] {
+    for (const Graphic* graphic : panel.FindAllInChildren<Graphic>(true)) graphic->Foresee(painter);
+  });
+}
+
+Task<> PagesOnScreen(std::vector<Ref<Object>> panels) {
+  const double until = PlayTime() + kLongestWaitForPages;
+  const auto arrived = [&] {
+    return std::ranges::all_of(
+        panels, [](const Ref<Object>& panel) { return !panel || BringIn(ThePainter(), *panel); });
+  };
+  while (!arrived() && PlayTime() < until) co_await NextFrame();
 }
 
 Hit HitTest(Vec2 pixels) {

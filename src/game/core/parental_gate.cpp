@@ -3,6 +3,7 @@
 #include "engine/services/localisation.h"
 #include "engine/services/services.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/view.h"
 #include "game/core/back_key.h"
 #include "game/core/layout_components.h"
 #include "game/core/tree_checks.h"
@@ -120,12 +121,21 @@ void ParentalGate::ShowParentalGate(_CalbackOnSuccess calbackOnSuccess,
   _onSuccessCallback = std::move(calbackOnSuccess);
   _onFailureCallback = std::move(onFailureCallback);
   object().FindOrAdd<CanvasGroup>().takesTouches = true;
+  slidingIn.Stop();
+  // Its pages are left out of memory while it is out of sight, and it is never seen without them.
+  slidingIn = StartRoutine(SlideIn());
+}
+
+Task<> ParentalGate::SlideIn() {
+  std::vector<Ref<Object>> panel{object()};
+  co_await PagesOnScreen(std::move(panel));
   Slide(0, Ease::OutBack, 1).OnComplete(Bind([this] {
     exitDarkLayer->Get<Image>().takesTouches = true;
   }));
 }
 
 void ParentalGate::HideParentalGate() {
+  slidingIn.Stop();
   isClosingPopup = true;
   Slide(-ScreenPixels().y, Ease::InBack, 0).OnComplete(Bind([this] { EndOpening(); }));
   OnAllClearButtonPressed();

@@ -70,6 +70,8 @@ class ParentalGate : public Component {
   void LoadTitle();
   /// Stops whatever slide and fade were running, and gives the new fade.
   Tween Slide(float y, Ease ease, float alpha);
+  /// Slides in once its pages are on the screen.
+  Task<> SlideIn();
   void EndOpening();
   Object& ShowDigit(int cell, int number);
   bool EntryPasses() const;
@@ -81,6 +83,7 @@ class ParentalGate : public Component {
   std::vector<int> listOfNumbers;
   int currentCellToFill = 0;
   Ref<AudioSource> audioSource;
+  Routine slidingIn;
   bool isfailedParentalGate = false;
   bool isClosingPopup = false;
   std::map<int, Asset<Sprite>> allNumbersDict;

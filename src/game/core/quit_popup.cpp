@@ -5,6 +5,7 @@
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "engine/ui/view.h"
 #include "game/core/back_key.h"
 #include "game/core/screen_utils.h"
 
@@ -33,11 +34,21 @@ void QuitGamePopup::OnDestroy() {
 }
 
 void QuitGamePopup::ShowPopup() {
-  if (!_isPopupShowed) Slide(true);
+  // Its pages are left out of memory while it is out of sight, and it is never seen without them.
+  if (_isPopupShowed || slidingIn_.Running()) return;
+  // What lies behind takes no touches from the moment it is asked for.
+  blackout->object().Get<Canvas>().takesTouches = true;
+  slidingIn_ = StartRoutine(SlideIn());
 }
 
 void QuitGamePopup::HidePopup() {
   if (_isPopupShowed) Slide(false);
+}
+
+Task<> QuitGamePopup::SlideIn() {
+  std::vector<Ref<Object>> panels{object(), blackout->object()};
+  co_await PagesOnScreen(std::move(panels));
+  Slide(true);
 }
 
 void QuitGamePopup::Slide(bool in) {

@@ -32,7 +32,10 @@ class QuitGamePopup : public Component {
  private:
   Object& _rectTransform() const { return object(); }
   void Slide(bool in);
+  /// Once its pages are on the screen.
+  Task<> SlideIn();
 
+  Routine slidingIn_;
   static inline Static<Ref<QuitGamePopup>> _instance;
   bool _isPopupShowed = false;
 };
