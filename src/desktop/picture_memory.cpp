@@ -29,7 +29,7 @@ thread_local DecodeAccount* current = nullptr;
 
 /// A decoder holds a whole picture for a moment, in blocks this large or larger. Each is mapped on
 /// its own and given back when it is freed: in the heap, which keeps what is freed, they left holes
-/// that the textures after them seldom fitted, and the menu held 7 MB more.
+/// that the textures after them seldom fitted, and the menu held about 5 MB more.
 constexpr std::size_t kMappedBytes = 1 << 20;
 
 class MappedBlocks {
