@@ -29,13 +29,13 @@ class PlaceSheets : public Bakery {
     Write("shared/rig.yaml", R"(library:
   idle: {eyes.show: [1: closed, 1.1: rest]}
   cheer: {mouth.show: [0: wide, 1: rest]}
-  sulk: {mouth.show: [0: sad]}
+  sulk: {mouth.show: [0: sad], body.scale: [0: 3]}
 )");
     Write("packs/a/skeleton.yaml", R"(extends: shared/rig
 art: ~/doll
 animations:
   idle: {from: idle, hat.rotate: [1: 5]}
-  wave: {from: cheer, eyes.show: [0: happy, 1: rest]}
+  wave: {from: cheer, eyes.show: [0: happy, 1: rest], body.scale: [0.5: 1.1 0.9, 1: 1]}
 )");
     Write("scenes/menu/card.yaml", R"yaml(# A card.
 name: $pack
@@ -65,14 +65,16 @@ TEST_F(PlaceSheets, HoldWhatThePlaceShowsAtRestAndWhatItsAnimationsShowAtTheSize
   const json card = Sheet("packs/a/doll-card.sheet");
   EXPECT_THAT(Ids(card), UnorderedElementsAre("body", "hat", "eyes-open", "eyes-closed",
                                               "eyes-happy", "mouth-smile", "mouth-wide"));
-  // The doll's own scale, and the most that the card's animator zooms it.
-  EXPECT_DOUBLE_EQ(card["drawnAt"], 0.8 * 1.5);
+  // The doll's own scale, the most that the card's animator zooms it with the overshoot of its
+  // ease, and the most that what it plays stretches a bone.
+  EXPECT_DOUBLE_EQ(card["drawnAt"], 0.8 * 1.55 * 1.1);
   const json whole = Sheet("packs/a/doll.sheet");
   EXPECT_EQ(whole["sprites"].size(), 9u) << "the drawing's own sheet is as it was";
   EXPECT_FALSE(whole.contains("drawnAt"));
   for (int density = 0; density < 2; ++density) {
     const double texels = whole["densities"][density]["texelsPerUnit"];
-    EXPECT_DOUBLE_EQ(card["densities"][density]["texelsPerUnit"], texels * 1.2);
+    EXPECT_DOUBLE_EQ(card["densities"][density]["texelsPerUnit"],
+                     texels * card["drawnAt"].get<double>());
     const json& page = card["densities"][density]["pages"][0];
     EXPECT_EQ(page["file"], "doll-card." + std::to_string(density) + ".0.webp");
     EXPECT_TRUE(fs::exists(Baked("packs/a/" + page["file"].get<std::string>())));

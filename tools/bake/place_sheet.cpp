@@ -11,6 +11,8 @@ namespace bake {
 namespace {
 
 constexpr std::array kSkeletonComponents{"UiSkeleton", "SkeletonView"};
+/// Of the step to a key, the most that the game's eases of those names overshoot it.
+constexpr double kBackOvershoot = 0.1, kElasticOvershoot = 0.37;
 /// As deep as the game lets one file extend another.
 constexpr int kDeepestExtension = 16;
 
@@ -122,6 +124,39 @@ YAML::Node ReadSkeleton(const fs::path& content, const std::string& name, int de
   return merged;
 }
 
+/// The numbers of a key's value, as in "1.16 back".
+double Largest(const std::string& value) {
+  double largest = 0;
+  for (const std::string& word : SplitWords(value)) {
+    char* end = nullptr;
+    const double number = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() && *end == 0 && std::isfinite(number))
+      largest = std::max(largest, std::abs(number));
+  }
+  return largest;
+}
+
+/// The largest scale that a line of keys reaches, as in `[0: 0.2, 0.65: 1.2 back]`: its values, the
+/// rest of 1 that it starts from, and what an ease overshoots on the way up to a key.
+double Reach(const YAML::Node& keys) {
+  double from = 1;
+  double most = 1;
+  for (const YAML::Node& timed : keys) {
+    if (!timed.IsMap()) continue;
+    for (const auto& key : timed) {
+      const std::vector<std::string> words = SplitWords(TextOf(key.second));
+      const double to = Largest(TextOf(key.second));
+      const std::string ease = words.empty() ? "" : words.back();
+      const double overshoot = ease == "back"      ? kBackOvershoot
+                               : ease == "elastic" ? kElasticOvershoot
+                                                   : 0;
+      most = std::max(most, to + overshoot * std::max(0.0, to - from));
+      from = to;
+    }
+  }
+  return most;
+}
+
 /// Gathers what an animation shows, slot by slot, with what it is made from. The game finds the
 /// base of a skeleton's own animation among its own and then in the library, and of one in the
 /// library in the library alone.
@@ -133,6 +168,9 @@ class Shows {
   bool Has(const std::string& animation) const {
     return (own_ && own_[animation]) || (library_ && library_[animation]);
   }
+
+  /// The most that a bone of what was added scales what it carries.
+  double Stretch() const { return stretch_; }
 
   static YAML::Node MapOrNone(const YAML::Node& node) {
     return node && node.IsMap() ? node : YAML::Node();
@@ -147,6 +185,8 @@ class Shows {
     for (const auto& entry : keys) {
       const std::string line = entry.first.Scalar();
       keyed = keyed || line.find('.') != line.npos;
+      if (line.ends_with(".scale") && entry.second.IsSequence())
+        stretch_ = std::max(stretch_, Reach(entry.second));
       if (!line.ends_with(".show") || !entry.second.IsSequence()) continue;
       std::set<std::string>& words = shown[line.substr(0, line.size() - 5)];
       for (const YAML::Node& key : entry.second) {
@@ -168,19 +208,8 @@ class Shows {
   YAML::Node own_;
   YAML::Node library_;
   std::set<std::pair<std::string, bool>> begun_;
+  double stretch_ = 1;
 };
-
-/// The numbers of a key's value, as in "1.16 back".
-double Largest(const std::string& value) {
-  double largest = 0;
-  for (const std::string& word : SplitWords(value)) {
-    char* end = nullptr;
-    const double number = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() && *end == 0 && std::isfinite(number))
-      largest = std::max(largest, std::abs(number));
-  }
-  return largest;
-}
 
 /// How much the object `chain[at]` and the animator on it can scale the last one of the chain.
 double ScaleAt(const std::vector<YAML::Node>& chain, size_t at) {
@@ -215,11 +244,7 @@ double ScaleAt(const std::vector<YAML::Node>& chain, size_t at) {
           start = end + 1;
         }
       }
-      if (step >= chain.size()) continue;
-      for (const YAML::Node& timed : line.second) {
-        if (!timed.IsMap()) continue;
-        for (const auto& value : timed) zoom = std::max(zoom, Largest(TextOf(value.second)));
-      }
+      if (step < chain.size()) zoom = std::max(zoom, Reach(line.second));
     }
   }
   return scale * zoom;
@@ -297,6 +322,7 @@ std::vector<PlaceSheet> FindPlaceSheets(const fs::path& content) {
           shows.Add(word, false, place.shown);
           shows.Add(word, true, place.shown);
         }
+        place.scale *= shows.Stretch();
         const auto [at, added] = sheets.emplace(sheetName, place);
         if (added) continue;
         if (at->second.drawing != place.drawing) {

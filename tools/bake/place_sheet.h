@@ -19,8 +19,8 @@ struct PlaceSheet {
   /// For each slot, the attachments that the animations named in the scene can show: a group's
   /// id, or the part of it after the slot's name.
   std::map<std::string, std::set<std::string>> shown;
-  /// The most that the place scales the skeleton: by its object and those above it in the file,
-  /// and by what their animators key on them.
+  /// The most that the place scales the skeleton's sprites: by its object and those above it in
+  /// the file, by what their animators key on them, and by what the animations stretch a bone.
   double scale = 1;
 };
 
