@@ -51,6 +51,8 @@ Rect SkeletonGraphic::HitRect(const Rect& rect) const {
 void SkeletonGraphic::SetData(Asset<SkeletonData> data) {
   figure_.reset();
   animation_.clear();
+  // A sheet cut for one place holds sprites of that place's skeleton alone.
+  art_.reset();
   data_ = std::move(data);
 }
 

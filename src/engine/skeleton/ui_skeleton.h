@@ -23,8 +23,8 @@ class SkeletonGraphic : public Graphic {
 
   /// None when it has no skeleton.
   const Asset<SkeletonData>& GetData() const { return data_; }
-  /// Starts afresh, with nothing playing and no listeners. Not for one of its own listeners to
-  /// call.
+  /// Starts afresh, with nothing playing, no listeners and no art of its own. Not for one of its
+  /// own listeners to call.
   void SetData(Asset<SkeletonData> data);
 
   /// All of these throw when it has no skeleton, or on an unknown name.
