@@ -60,6 +60,16 @@ TEST_F(Painting, ASheetThatSaysItsDensitiesIsTakenByThemAndOneOutOfOrderIsRefuse
   // Half the usual sharpness: this screen needs the sharper of the two.
   AddFile("things/soft.sheet", sheet("0.35", "0.65"));
   EXPECT_EQ(Load<Sprite>("things/soft/dot")->shown, 1);
+  // The same, for sprites drawn at half their size: the smaller is as sharp there.
+  const auto drawnAt = [&](const std::string& scale) {
+    return R"({"drawnAt": )" + scale + ", " + sheet("0.35", "0.65").substr(1);
+  };
+  AddFile("things/halved.sheet", drawnAt("0.5"));
+  EXPECT_EQ(Load<Sprite>("things/halved/dot")->shown, 0);
+  for (const char* scale : {"0", "-1", "1e9"}) {
+    AddFile("things/unsized.sheet", drawnAt(scale));
+    EXPECT_THROW(Load<Sprite>("things/unsized/dot"), ContentError) << scale;
+  }
   AddFile("things/turned.sheet", sheet("1.3", "0.7"));
   EXPECT_THROW(Load<Sprite>("things/turned/dot"), ContentError);
   AddFile("things/none.sheet", sheet("0", "0.7"));

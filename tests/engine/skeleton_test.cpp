@@ -221,6 +221,28 @@ TEST_F(Skeletons, FaultsAreNamedWithFileAndLine) {
   EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Test.yaml:3: doll has no animation fly")));
 }
 
+TEST_F(Skeletons, ArtBakedForThePlaceIsDrawnAndWhatItLacksComesFromTheWholeSheetOnce) {
+  Show("{skeleton: doll, art: packs/pirate/character-card}");
+  const auto decoded = [](const std::string& sheet) {
+    std::size_t bytes = 0;
+    for (const Sprite& sprite : Load<Sheet>(sheet)->sprites) {
+      for (const Sprite::Frame& frame : sprite.frames) bytes += frame.page->DecodedBytes();
+    }
+    return bytes;
+  };
+  Frames(2);
+  EXPECT_GT(decoded("packs/pirate/character-card"), 0u);
+  EXPECT_EQ(decoded("packs/pirate/character"), 0u);
+  EXPECT_FALSE(Load<Sheet>("packs/pirate/character-card")->Find("eyes-puzzled"));
+  Doll().GetSkeleton().SetAttachment("eyes", "puzzled");
+  Frames(2);
+  EXPECT_GT(decoded("packs/pirate/character"), 0u) << "what the card lacks is drawn all the same";
+  Frames(2);
+  EXPECT_THAT(TakeErrors(),
+              ElementsAre(HasSubstr("doll: eyes-puzzled is missing from the sheet that this place "
+                                    "draws from")));
+}
+
 TEST_F(Skeletons, EveryCharacterSmilesAndBlinksWithoutFreezingItsFace) {
   int characters = 0;
   for (const std::string& file : TheResources().List()) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "bake/drawing.h"
+#include "bake/place_sheet.h"
 #include "bake/sheet.h"
 #include "bake/shelf.h"
 #include "bake/sound.h"
@@ -26,7 +28,7 @@ struct Job {
   fs::path name;    ///< From the content folder.
   fs::path source;  ///< The file itself, or the one that it links to.
   /// Fills a folder with files named by their extensions. Null for a source that is only copied.
-  void (*bake)(const fs::path& source, const fs::path& folder) = nullptr;
+  std::function<void(const fs::path& source, const fs::path& folder)> bake;
   std::string key;  ///< Stands for everything that the result depends on.
   std::string error;
 };
@@ -119,6 +121,30 @@ std::vector<Job> WithVariants(std::vector<Job> found, const fs::path& folder) {
   return jobs;
 }
 
+/// Adds a job for each sheet that a scene asks for of a skeleton's drawing, once the drawings' jobs
+/// are planned.
+void AddPlaceSheets(std::vector<Job>& jobs, const fs::path& content) {
+  for (const PlaceSheet& place : FindPlaceSheets(content)) {
+    const auto drawing = std::ranges::find(jobs, place.drawing, &Job::name);
+    if (drawing == jobs.end() || drawing->source.extension() != ".svg") {
+      throw SourceError(place.scene, place.line,
+                        "there is no drawing " + place.drawing.string() + " to cut " +
+                            place.name.string() + " from");
+    }
+    // A drawing that cannot be baked is reported by its own job.
+    if (!drawing->error.empty()) continue;
+    SheetPart part{place.name.filename().string(),
+                   GroupsShown(place, Drawing(drawing->source).groups()), place.scale};
+    std::string key = drawing->key + " " + part.stem + " " + std::to_string(part.scale);
+    for (const std::string& id : part.groups) key += " " + id;
+    const fs::path source = drawing->source;
+    jobs.push_back(
+        {place.name.string() + ".svg", source,
+         [part](const fs::path& svg, const fs::path& folder) { BakeSheetPart(svg, part, folder); },
+         Digest(key), ""});
+  }
+}
+
 void BakeAll(const std::vector<Job*>& stale, const Options& options) {
   std::atomic<size_t> next = 0;
   std::mutex progress;
@@ -194,17 +220,23 @@ void PublishApp(Tree app, const std::string& bundle_name, const Options& options
 Report Bake(const Options& options) {
   const ScratchFolder variants;
   std::vector<Job> jobs = WithVariants(FindJobs(options.content), variants.path());
+  for (Job& job : jobs) {
+    if (job.error.empty()) Attempt(job, [&] { Plan(job, options.content); });
+  }
+  std::vector<std::string> errors;
+  try {
+    AddPlaceSheets(jobs, options.content);
+  } catch (const SourceError& error) {
+    errors.push_back(error.what());
+  }
   std::vector<Job*> stale;
   for (Job& job : jobs) {
-    if (!job.error.empty()) continue;
-    Attempt(job, [&] {
-      Plan(job, options.content);
-      if (job.bake && !fs::exists(options.cache / job.key)) stale.push_back(&job);
-    });
+    if (job.error.empty() && job.bake && !fs::exists(options.cache / job.key))
+      stale.push_back(&job);
   }
   BakeAll(stale, options);
 
-  Report report{jobs.size(), stale.size(), "", {}};
+  Report report{jobs.size(), stale.size(), "", std::move(errors)};
   Tree app;
   Tree bundle;
   std::map<std::string, fs::path> shelf;

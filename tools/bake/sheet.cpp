@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 
@@ -80,17 +81,18 @@ Image Render(const Sprite& sprite, double density) {
   return std::move(view.image);
 }
 
-}  // namespace
-
-void BakeSheet(const fs::path& svg, const fs::path& folder) {
-  const Drawing drawing(svg);
+/// Bakes the groups that `keep` takes, for sprites drawn at most `scale` times their size.
+void Bake(const Drawing& drawing, const fs::path& svg, const fs::path& folder,
+          const std::string& stem, const std::function<bool(const Group&)>& keep, double scale) {
   Json sheet{{"size", {drawing.size().x, drawing.size().y}},
              {"densities", Json::array()},
              {"sprites", Json::array()}};
+  if (scale != 1) sheet["drawnAt"] = scale;
   std::vector<Sprite> sprites;
   std::set<std::string> ids;
   for (size_t index = 0; index < drawing.groups().size(); ++index) {
     const Group& group = drawing.groups()[index];
+    if (!keep(group)) continue;
     for (Sprite& sprite : SpritesOf(drawing, index, svg)) {
       if (!ids.insert(sprite.id).second) {
         throw SourceError(svg, group.line, "a second sprite is called \"" + sprite.id + "\"");
@@ -103,20 +105,20 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
   // Pages are encoded while the next density is drawn.
   std::vector<std::future<void>> writing;
   for (size_t density = 0; density < kDensities.size(); ++density) {
+    const double texels = kDensities[density] * scale;
     std::vector<Image> images;
-    for (const Sprite& sprite : sprites) images.push_back(Render(sprite, kDensities[density]));
+    for (const Sprite& sprite : sprites) images.push_back(Render(sprite, texels));
     Atlas atlas = PackAtlas(images);
     Json pages = Json::array();
     for (Image& page : atlas.pages) {
       const std::string name =
           std::to_string(density) + "." + std::to_string(pages.size()) + ".webp";
-      pages.push_back(
-          {{"file", svg.stem().string() + "." + name}, {"size", {page.width(), page.height()}}});
+      pages.push_back({{"file", stem + "." + name}, {"size", {page.width(), page.height()}}});
       writing.push_back(std::async(
           std::launch::async,
           [file = folder / name, page = std::move(page)] { WriteFile(file, EncodeWebp(page)); }));
     }
-    sheet["densities"].push_back({{"texelsPerUnit", kDensities[density]}, {"pages", pages}});
+    sheet["densities"].push_back({{"texelsPerUnit", texels}, {"pages", pages}});
     for (size_t i = 0; i < images.size(); ++i) {
       const Atlas::Place& place = atlas.places[i];
       sheet["sprites"][i]["frames"].push_back(
@@ -126,6 +128,24 @@ void BakeSheet(const fs::path& svg, const fs::path& folder) {
   }
   for (std::future<void>& page : writing) page.get();
   WriteFile(folder / "sheet", sheet.dump() + "\n");
+}
+
+}  // namespace
+
+void BakeSheet(const fs::path& svg, const fs::path& folder) {
+  Bake(
+      Drawing(svg), svg, folder, svg.stem().string(), [](const Group&) { return true; }, 1);
+}
+
+void BakeSheetPart(const fs::path& svg, const SheetPart& part, const fs::path& folder) {
+  const Drawing drawing(svg);
+  for (const std::string& id : part.groups) {
+    if (std::ranges::none_of(drawing.groups(), [&](const Group& group) { return group.id == id; }))
+      throw SourceError(svg, 0, "has no group \"" + id + "\"");
+  }
+  Bake(
+      drawing, svg, folder, part.stem,
+      [&](const Group& group) { return part.groups.contains(group.id); }, part.scale);
 }
 
 }  // namespace bake

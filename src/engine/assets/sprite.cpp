@@ -57,7 +57,13 @@ Sheet ParseSheet(const json& index, const std::string& folder) {
     if (densities[density] <= 0 || (density > 0 && densities[density] < densities[density - 1]))
       Refuse("its densities are out of order");
   }
-  const PageSize taken = ChoosePageSize(ScreenPixels(), densities);
+  // A sheet baked for a place that draws its sprites smaller says how large they are drawn at
+  // most, and its densities are smaller by as much: it takes the pages that a sheet of sprites
+  // drawn at their own size would take.
+  float drawnAt = 1;
+  if (index.contains("drawnAt")) drawnAt = Finite(index["drawnAt"], 100);
+  if (!(drawnAt > 0)) Refuse("it is drawn at no size");
+  const PageSize taken = ChoosePageSize(ScreenPixels() * drawnAt, densities);
   std::array<std::vector<std::shared_ptr<Page>>, kDensities> pages;
   std::array<std::vector<Vec2>, kDensities> sizes;
   for (int density = 0; density < kDensities; ++density) {

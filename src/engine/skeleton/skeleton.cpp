@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/base/log.h"
 #include "engine/ui/painter.h"
 
 namespace engine {
@@ -169,14 +170,22 @@ Affine Skeleton::Swing(const SkeletonData::Bone& data, Bone& bone, float seconds
                1.0f + along * data.lever * data.lever);
 }
 
-void Skeleton::Draw(Painter& painter) const {
+void Skeleton::Draw(Painter& painter, const Sheet* art) const {
   for (const Slot& slot : slots_) {
     if (slot.look_.attachment == kNone) continue;
     const SkeletonData::Attachment& attachment = slot.data_->attachments[slot.look_.attachment];
     const Bone& bone = bones_[attachment.bone];
     const Color tint = glm::clamp(slot.look_.color * Color(1, 1, 1, bone.alpha), 0.f, 1.f);
     const Affine place{bone.place.x, bone.place.y, bone.place * attachment.sprite->pivot};
-    painter.Draw(*attachment.sprite, place, tint);
+    const Sprite* sprite = attachment.sprite;
+    if (const Sprite* baked = art ? art->Find(sprite->name) : nullptr) {
+      sprite = baked;
+    } else if (art && unbaked_.insert(sprite).second) {
+      LogError(
+          data_->name + ": " + sprite->name +
+          " is missing from the sheet that this place draws from, and comes from the whole one");
+    }
+    painter.Draw(*sprite, place, tint);
   }
 }
 

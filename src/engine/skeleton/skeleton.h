@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +79,10 @@ class Skeleton {
   /// The bones that follow late catch up for that many seconds.
   void SetPose(const Pose& pose, float seconds);
 
-  void Draw(Painter& painter) const;
+  /// Each sprite comes from `art` where that sheet holds one of its name: a sheet baked for one
+  /// place, with fewer of the skeleton's sprites or at another size. One that it lacks comes from
+  /// the skeleton's own sheet, so that nothing goes missing, and is logged once.
+  void Draw(Painter& painter, const Sheet* art = nullptr) const;
 
  private:
   struct Bone {
@@ -94,6 +99,7 @@ class Skeleton {
   Asset<SkeletonData> data_;
   std::vector<Bone> bones_;
   std::vector<Slot> slots_;
+  mutable std::set<const Sprite*> unbaked_;
 };
 
 }  // namespace engine

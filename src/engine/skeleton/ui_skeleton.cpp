@@ -23,18 +23,18 @@ NameCheck Check(SkeletonSource source, const char* what,
 
 void SkeletonGraphic::Describe(Fields& fields) {
   Graphic::Describe(fields);
-  fields("skeleton", data_)("animation", animation_, AnimationOf(this))("loop", loop_)
+  fields("skeleton", data_)("art", art_)("animation", animation_, AnimationOf(this))("loop", loop_)
       .Operation("Play", this, &SkeletonGraphic::PlayOnce)
       .Operation("Loop", this, &SkeletonGraphic::PlayLooping);
 }
 
 void SkeletonGraphic::Draw(Painter& painter) {
-  if (data_) GetSkeleton().Draw(painter);
+  if (data_) GetSkeleton().Draw(painter, art_.get());
 }
 
 void SkeletonGraphic::Foresee(Painter& painter) const {
   if (!data_) return;
-  for (const Sprite& sprite : data_->art->sprites) painter.Foresee(sprite);
+  for (const Sprite& sprite : Drawn().sprites) painter.Foresee(sprite);
 }
 
 Rect SkeletonGraphic::HitRect(const Rect& rect) const {
@@ -51,6 +51,8 @@ Rect SkeletonGraphic::HitRect(const Rect& rect) const {
 void SkeletonGraphic::SetData(Asset<SkeletonData> data) {
   figure_.reset();
   animation_.clear();
+  // A sheet cut for one place holds sprites of that place's skeleton alone.
+  art_.reset();
   data_ = std::move(data);
 }
 

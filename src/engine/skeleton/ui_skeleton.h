@@ -10,7 +10,9 @@ namespace engine {
 
 /// Plays a skeleton, with the origin of its sheet at the object's pivot. It can be used from the
 /// moment its fields are set. While disabled it is not drawn and its time stands still, so the
-/// scene's animation starts when it is first enabled.
+/// scene's animation starts when it is first enabled. Its `art`, where set, is a sheet that the
+/// baker cut for this place from the skeleton's own: what the place can show, at the size that it
+/// shows it. A sprite that the art lacks is drawn from the skeleton's own sheet.
 class SkeletonGraphic : public Graphic {
  public:
   void Describe(Fields& fields) override;
@@ -21,8 +23,8 @@ class SkeletonGraphic : public Graphic {
 
   /// None when it has no skeleton.
   const Asset<SkeletonData>& GetData() const { return data_; }
-  /// Starts afresh, with nothing playing and no listeners. Not for one of its own listeners to
-  /// call.
+  /// Starts afresh, with nothing playing, no listeners and no art of its own. Not for one of its
+  /// own listeners to call.
   void SetData(Asset<SkeletonData> data);
 
   /// All of these throw when it has no skeleton, or on an unknown name.
@@ -50,7 +52,11 @@ class SkeletonGraphic : public Graphic {
   void PlayOnce(const std::string& name) { Play(0, name, false); }
   void PlayLooping(const std::string& name) { Play(0, name, true); }
 
+  /// What the art holds where there is art, and else the skeleton's own sheet.
+  const Sheet& Drawn() const { return art_ ? *art_ : *data_->art; }
+
   Asset<SkeletonData> data_;
+  Asset<Sheet> art_;
   std::string animation_;
   bool loop_ = true;
   std::optional<Figure> figure_;

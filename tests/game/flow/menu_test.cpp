@@ -112,6 +112,30 @@ TEST_F(Menu, OpensOnTheLastPackWithItsNeighboursFlyingInFromTheirOwnSides) {
   }
 }
 
+TEST_F(Menu, EveryCardShowsOnlyWhatItsOwnSheetHoldsThroughAllThatItPlays) {
+  Open(0, 0);
+  for (int pack = 0; pack <= last; ++pack) {
+    SCOPED_TRACE(packs[pack]);
+    const PackBlockAnimation& card = *Tile(pack).FindInChildren<PackBlockAnimation>();
+    UiSkeleton& figure = *card.graphic;
+    const auto sheet = Load<Sheet>("packs/" + packs[pack] + "/character-card");
+    // Its greeting and its loop, and the cheer as the menu is left for its pack.
+    std::vector<std::string> played = card.skeletalAnimation;
+    played.push_back("right1");
+    for (const std::string& animation : played) {
+      figure.Play(0, animation, false);
+      for (float time = 0; time <= figure.Duration(animation); time += 1 / 30.f) {
+        for (const SkeletonData::Slot& data : figure.GetSkeleton().GetData().slots) {
+          const std::string shown = figure.GetSkeleton().FindSlot(data.name)->Attachment();
+          EXPECT_TRUE(shown.empty() || sheet->Find(shown)) << animation << " shows " << shown;
+        }
+        figure.State().Update(1 / 30.f);
+        figure.State().Apply();
+      }
+    }
+  }
+}
+
 TEST_F(Menu, KeepsTheRowUnderTheFingerOnEveryScreen) {
   for (const Vec2 size : {Vec2(1280, 720), Vec2(2048, 1536), Vec2(1080, 2340)}) {
     screen.size = size;
