@@ -203,19 +203,25 @@ TEST_F(SdlScreenTest, ADestroyedTextureGivesItsMemoryBackBeforeTheNextPictureTak
   constexpr std::size_t kBytes = std::size_t{4} * kSide * kSide;
   const engine::Bitmap last{kSide, kSide, std::vector<std::uint8_t>(kBytes, 255)};
   const engine::Bitmap next{1, 1, std::vector<std::uint8_t>(4, 255)};
-  for (const bool drawn : {false, true}) {
-    auto texture = screen.MakeTexture(last);
-    ASSERT_TRUE(texture);
-    frame.batches.clear();
-    if (drawn) {
-      AddQuad(texture.get(), whole, whole);
-      screen.Present(frame);
-      screen.Picture();
+  // What is measured is the last round: in the first, the driver makes what it keeps for all its
+  // draws to come.
+  for (int round = 0; round < 3; ++round) {
+    for (const bool drawn : {false, true}) {
+      auto texture = screen.MakeTexture(last);
+      ASSERT_TRUE(texture);
+      frame.batches.clear();
+      if (drawn) {
+        AddQuad(texture.get(), whole, whole);
+        screen.Present(frame);
+        screen.Picture();
+      }
+      const std::size_t held = HeapInUse();
+      texture.reset();
+      EXPECT_TRUE(screen.MakeTexture(next));
+      if (round == 2) {
+        EXPECT_LT(HeapInUse() + kBytes / 2, held) << (drawn ? "drawn" : "never drawn");
+      }
     }
-    const std::size_t held = HeapInUse();
-    texture.reset();
-    EXPECT_TRUE(screen.MakeTexture(next));
-    EXPECT_LT(HeapInUse() + kBytes / 2, held) << (drawn ? "drawn" : "never drawn");
   }
 }
 
