@@ -75,12 +75,15 @@ extern "C" const char* __lsan_default_suppressions() {
 
 class SdlScreen::SdlTexture : public engine::Texture {
  public:
-  SdlTexture(glm::ivec2 size, std::size_t& totalBytes) : size_(size), totalBytes_(totalBytes) {
-    totalBytes_ += Bytes();
+  SdlTexture(glm::ivec2 size, SdlScreen& screen) : size_(size), screen_(screen) {
+    screen_.textureBytes_ += Bytes();
   }
   ~SdlTexture() override {
-    if (handle_) SDL_DestroyTexture(handle_);
-    totalBytes_ -= Bytes();
+    if (handle_) {
+      SDL_DestroyTexture(handle_);
+      screen_.texturesFreed_ = true;
+    }
+    screen_.textureBytes_ -= Bytes();
   }
   SdlTexture(const SdlTexture&) = delete;
   SdlTexture& operator=(const SdlTexture&) = delete;
@@ -107,7 +110,7 @@ class SdlScreen::SdlTexture : public engine::Texture {
 
   SDL_Texture* handle_ = nullptr;
   glm::ivec2 size_;
-  std::size_t& totalBytes_;
+  SdlScreen& screen_;
 };
 
 SdlScreen::SdlScreen(Kind kind, ScreenSize size, const std::string& title)
@@ -204,9 +207,9 @@ std::shared_ptr<engine::Texture> SdlScreen::DecodeAhead(std::string file, engine
     engine::Log("A picture of the content is refused: it is no page of the content");
     return nullptr;
   }
+  GiveBackFreedTextures();
   const glm::ivec2 fitted = glm::max(glm::ivec2(largest), glm::ivec2(1));
-  const auto texture =
-      std::make_shared<SdlTexture>(FitWithin(glm::ivec2(*size), fitted), textureBytes_);
+  const auto texture = std::make_shared<SdlTexture>(FitWithin(glm::ivec2(*size), fitted), *this);
   arrivals_.push_back({texture, std::move(file), fitted});
   StartDecoding();
   return texture;
@@ -220,8 +223,19 @@ std::shared_ptr<engine::Texture> SdlScreen::MakeTexture(const engine::Bitmap& bi
 std::shared_ptr<engine::Texture> SdlScreen::Upload(int width, int height, const void* pixels,
                                                    int pitch) {
   ShowWindow();
-  const auto texture = std::make_shared<SdlTexture>(glm::ivec2(width, height), textureBytes_);
+  GiveBackFreedTextures();
+  const auto texture = std::make_shared<SdlTexture>(glm::ivec2(width, height), *this);
   return texture->Upload(renderer_, pixels, pitch) ? texture : nullptr;
+}
+
+void SdlScreen::GiveBackFreedTextures() {
+  if (!renderer_ || !std::exchange(texturesFreed_, false)) return;
+  // The driver keeps a destroyed texture's memory until it next draws: the last scene's pages
+  // would stay beside the decodes and uploads of the next scene's, until its first frame. One
+  // pixel without a texture, which the next frame clears before it is shown, lets them go.
+  const SDL_Rect pixel{0, 0, 1, 1};
+  SDL_RenderFillRect(renderer_, &pixel);
+  SDL_RenderFlush(renderer_);
 }
 
 void SdlScreen::StartDecoding() {
@@ -270,6 +284,7 @@ void SdlScreen::UploadArrivals(const engine::DrawList& frame) {
     return texture && std::ranges::count(frame.batches, texture.get(), &Batch::texture) > 0;
   };
   std::ranges::stable_partition(arrivals_, drawn);
+  GiveBackFreedTextures();
   // An upload takes milliseconds, so those that can wait come one to a frame.
   UploadOneArrival();
   const auto until = std::chrono::steady_clock::now() + kLongestWaitForPages;

@@ -72,6 +72,9 @@ class SdlScreen : public engine::Screen {
   void Open(Kind kind, ScreenSize size);
   void Close();
   std::shared_ptr<engine::Texture> Upload(int width, int height, const void* pixels, int pitch);
+  /// Has the driver let go of the textures destroyed since it last drew, before more memory is
+  /// taken for pictures.
+  void GiveBackFreedTextures();
   void StartDecoding();
   /// False when none is decoded yet.
   bool UploadOneArrival();
@@ -90,6 +93,7 @@ class SdlScreen : public engine::Screen {
   bool verticalSync_ = false;
   double nextFrameSeconds_ = 0;
   std::size_t textureBytes_ = 0;
+  bool texturesFreed_ = false;
   int drawCalls_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace desktop {
 namespace {
@@ -20,7 +21,8 @@ struct WorkPool::Shared {
   std::mutex guard;
   std::condition_variable changed;
   std::deque<std::function<void()>> low;
-  int busy = 0;  ///< Pieces that run, of either kind.
+  int busy = 0;        ///< Pieces that run, of either kind.
+  int lowThreads = 0;  ///< Still to be started.
   bool closing = false;
 
   void Ended() {
@@ -49,10 +51,11 @@ struct WorkPool::Shared {
   }
 };
 
+// The threads begin with the first work, not before: while a process has only one, the C library
+// reads files without locking them, and the window's set-up reads a long table of the keyboard's
+// compositions a character at a time, which took 8 ms with the threads waiting and 1 ms without.
 WorkPool::WorkPool(int lowThreads) : shared_(std::make_shared<Shared>()) {
-  for (int i = 0; i < lowThreads; ++i) {
-    std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
-  }
+  shared_->lowThreads = lowThreads;
 }
 
 WorkPool::~WorkPool() {
@@ -65,15 +68,20 @@ WorkPool::~WorkPool() {
 }
 
 void WorkPool::Start(std::function<void()> work, engine::Priority priority) {
+  int toStart = 0;
   {
     const std::lock_guard lock(shared_->guard);
     if (priority == engine::Priority::Low) {
       shared_->low.push_back(std::move(work));
+      toStart = std::exchange(shared_->lowThreads, 0);
     } else {
       ++shared_->busy;
     }
   }
   if (priority == engine::Priority::Low) {
+    for (int i = 0; i < toStart; ++i) {
+      std::thread([shared = shared_] { Shared::Serve(shared); }).detach();
+    }
     shared_->changed.notify_all();
     return;
   }

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 
+#include <malloc.h>
+
 #include <latch>
 #include <thread>
 
@@ -10,6 +12,11 @@
 #include "support/app_test.h"
 #include "support/pictures/hostile_pictures.h"
 #include "support/scratch.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The checkers' own allocator, which malloc's counts do not see.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace desktop {
 namespace {
@@ -182,6 +189,41 @@ TEST_F(SdlScreenTest, APictureFromOutsideIsScaledDownAsItIsDecoded) {
     EXPECT_THAT(decoded(folder.Write("claim", claim), Vec2(50)).pixels, testing::IsEmpty());
   }
   EXPECT_THAT(decoded(folder / "missing", Vec2(50)).pixels, testing::IsEmpty());
+}
+
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(SdlScreenTest, ADestroyedTextureGivesItsMemoryBackBeforeTheNextPictureTakesAny) {
+  constexpr int kSide = 1024;
+  constexpr std::size_t kBytes = std::size_t{4} * kSide * kSide;
+  const engine::Bitmap last{kSide, kSide, std::vector<std::uint8_t>(kBytes, 255)};
+  const engine::Bitmap next{1, 1, std::vector<std::uint8_t>(4, 255)};
+  // What is measured is the last round: in the first, the driver makes what it keeps for all its
+  // draws to come.
+  for (int round = 0; round < 3; ++round) {
+    for (const bool drawn : {false, true}) {
+      auto texture = screen.MakeTexture(last);
+      ASSERT_TRUE(texture);
+      frame.batches.clear();
+      if (drawn) {
+        AddQuad(texture.get(), whole, whole);
+        screen.Present(frame);
+        screen.Picture();
+      }
+      const std::size_t held = HeapInUse();
+      texture.reset();
+      EXPECT_TRUE(screen.MakeTexture(next));
+      if (round == 2) {
+        EXPECT_LT(HeapInUse() + kBytes / 2, held) << (drawn ? "drawn" : "never drawn");
+      }
+    }
+  }
 }
 
 TEST_F(SdlScreenTest, WhatIsNoPictureGivesNoTexture) {

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <iterator>
 #include <latch>
 #include <mutex>
 #include <optional>
@@ -77,6 +79,30 @@ TEST_F(PoolAsDevice, LowWorkTakesItsTurnAndWhatIsLetGoOfWhileWaitingNeverBegins)
   while (!third.Done()) std::this_thread::yield();
   EXPECT_EQ(third.Take(), "third");
   EXPECT_THAT(given.Begun(), testing::ElementsAre("first", "third"));
+}
+
+std::ptrdiff_t ThreadsOfThisProcess() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                       std::filesystem::directory_iterator());
+}
+
+// While a process has one thread, the C library reads its files without locks: the window's set-up
+// comes before any work, and is quicker for it.
+TEST(WorkPool, StartsNoThreadBeforeItsFirstWork) {
+  const std::ptrdiff_t before = ThreadsOfThisProcess();
+  WorkPool pool(3);
+  EXPECT_LE(ThreadsOfThisProcess(), before);
+
+  std::latch done(1);
+  std::thread::id worker;
+  pool.Start(
+      [&] {
+        worker = std::this_thread::get_id();
+        done.count_down();
+      },
+      Priority::Low);
+  done.wait();
+  EXPECT_NE(worker, std::this_thread::get_id());
 }
 
 TEST_F(PoolAsDevice, LettingGoOfThePoolWaitsForNoWork) {
