@@ -73,19 +73,39 @@ def owners(pid, program):
 
 
 class Launch:
-    def __init__(self, command, env):
+    def __init__(self, command, env, log=None):
+        """With `log`, the program writes its log to that file, as `./play` has the game do."""
         self.started = time.monotonic()
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True, bufsize=1)
         self.lines = []
+        self.log = log
+        # The log of the launches before is kept in the same file.
+        self.read = os.path.getsize(log) if log and os.path.exists(log) else 0
+
+    def new_lines(self):
+        if not self.log:
+            line = self.process.stderr.readline()
+            return [line] if line else None
+        time.sleep(0.0005)
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as file:
+                file.seek(self.read)
+                text = file.read()
+        except FileNotFoundError:
+            return []
+        whole = text[:text.rfind("\n") + 1]
+        self.read += len(whole.encode())
+        return whole.splitlines(keepends=True)
 
     def wait_for(self, start, limit=60):
         """Seconds from the launch to the first line that begins with `start`."""
         deadline = time.monotonic() + limit
-        for line in self.process.stderr:
-            self.lines.append(line)
-            if line.startswith(start):
-                return time.monotonic() - self.started
+        while (lines := self.new_lines()) is not None:
+            for line in lines:
+                self.lines.append(line)
+                if line.startswith(start):
+                    return time.monotonic() - self.started
             if time.monotonic() > deadline:
                 break
         raise RuntimeError(f"no line '{start}' came of {self.process.args}:\n" +
@@ -117,6 +137,8 @@ def main():
                         help="seconds in the menu before its memory is read")
     parser.add_argument("--game-option", action="append", default=[],
                         help="one more option of each game's command line")
+    parser.add_argument("--log-file", action="store_true",
+                        help="the games log to a file in their data folders, as under ./play")
     arguments = parser.parse_args()
     games = [os.path.realpath(game) for game in arguments.game or
              [os.path.join(arguments.bin, "lumo-pip")]]
@@ -133,9 +155,12 @@ def main():
     folders = [tempfile.TemporaryDirectory() for _ in games]
     commands = {game: [game, "--screen", arguments.screen, "--data-dir", folder.name] +
                 arguments.game_option for game, folder in zip(games, folders)}
+    logs = {game: os.path.join(folder.name, "log.txt") if arguments.log_file else None
+            for game, folder in zip(games, folders)}
+    game_env = dict(env, LUMO_PIP_LOG="file") if arguments.log_file else env
     try:
-        for command in commands.values():
-            launch = Launch(command, env)
+        for game, command in commands.items():
+            launch = Launch(command, game_env, logs[game])
             launch.wait_for("faded out")
             launch.drain_for(arguments.settle)
             launch.end()
@@ -148,7 +173,7 @@ def main():
             launch.end()
             said = [f"turn {turn + 1}: bare {1e3 * shown:.0f} ms {rows['bare'][-1][1] / MB:.1f} MB"]
             for game, command in commands.items():
-                launch = Launch(command, env)
+                launch = Launch(command, game_env, logs[game])
                 shown = launch.wait_for("The first picture is shown")
                 launch.wait_for("faded out")
                 launch.drain_for(arguments.settle)
