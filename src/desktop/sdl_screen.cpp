@@ -233,6 +233,8 @@ void SdlScreen::GiveBackFreedTextures() {
   // The driver keeps a destroyed texture's memory until it next draws: the last scene's pages
   // would stay beside the decodes and uploads of the next scene's, until its first frame. One
   // pixel without a texture, which the next frame clears before it is shown, lets them go.
+  // The last frame's last clip may leave that pixel out; each batch sets its own again.
+  SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Rect pixel{0, 0, 1, 1};
   SDL_RenderFillRect(renderer_, &pixel);
   SDL_RenderFlush(renderer_);
